@@ -1,0 +1,25 @@
+#pragma once
+// Program-wide connection state: empty at start, filled by the login and the
+// company selection, never cleared.
+#include <QString>
+
+namespace sx::db {
+
+struct EstadoConexion {
+    QString UsuarioBD;
+    QString ClaveBD;
+    QString CarpetaDatos;
+    QString RutaConfiguracion;
+    QString EmpresaActual;
+    QString UsuarioSesion;
+    QString UltimoError;
+};
+
+EstadoConexion &Estado();
+
+// Database target: 1 the configuration database, any other value the company's.
+enum DestinoBD : short { BD_CONFIGURACION = 1, BD_EMPRESA = 2 };
+
+QString F_CadenaConexion(short destino);
+
+} // namespace sx::db
