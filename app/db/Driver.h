@@ -108,4 +108,9 @@ private:
     std::unique_ptr<Impl> p;
 };
 
+// Creates an empty database file (dialect 3, UTF8 default character set) at a
+// plain path (embedded engine) or "host/port:path" (server). Throws DbError.
+void CrearBaseDatos(const QString &ruta, const QString &usuario = QStringLiteral("SYSDBA"),
+                    const QString &clave = QString());
+
 } // namespace sx::db
