@@ -36,7 +36,8 @@ public:
     QString aTexto() const;
     double aDoble() const;    // NULL and non-numeric text give 0
     qint64 aEntero() const;   // rounded; NULL gives 0
-    QVariant aVariant() const; // for the grid: qint64, double, QString or QDateTime; NULL invalid
+    // For the grid: qint64, double, QString, QDate, QTime or QDateTime; NULL invalid.
+    QVariant aVariant() const;
     bool operator==(const Valor &o) const;
 
 private:
@@ -74,11 +75,23 @@ public:
     void setFilter(const QString &criterio);
     // Drops the link to the connection; rows stay.
     void detach();
+    bool vinculado() const;        // still linked to the connection that filled it
 
     // Filled by Conexion::consultar.
     struct Datos;
     std::shared_ptr<Datos> d;
 };
+
+// What the driver reads out of a connection string (Dbname=, UID=, PWD=,
+// Dialect=, NoWait=; keys without regard to case, other keys ignored).
+struct ParametrosCadena {
+    QString baseDatos;
+    QString usuario;
+    QString clave;
+    int dialecto = 3;
+    bool sinEspera = true;
+};
+ParametrosCadena LeerCadenaConexion(const QString &cadena);
 
 class Conexion {
 public:

@@ -1,0 +1,44 @@
+#include "db/EstadoConexion.h"
+
+namespace sx::db {
+
+EstadoConexion &Estado()
+{
+    static EstadoConexion estado;
+    return estado;
+}
+
+QChar F_Separador(const QString &carpeta)
+{
+    // Windows paths on a Windows server keep "\"; Linux paths take "/".
+    if (carpeta.endsWith(u'\\') || !carpeta.contains(u'/'))
+        return u'\\';
+    return u'/';
+}
+
+QString F_RutaConfiguracion(const QString &carpeta)
+{
+    return carpeta + QStringLiteral("System") + F_Separador(carpeta) + QStringLiteral("Config.fdb");
+}
+
+QString F_CadenaConexion(short destino)
+{
+    const EstadoConexion &e = Estado();
+    QString c = QStringLiteral("Provider=MSDASQL.1;Extended Properties=Driver=Firebird/InterBase(r) driver;Dbname=");
+    if (destino == BD_CONFIGURACION) {
+        c += e.RutaConfiguracion;
+        c += QStringLiteral(";JDBCDRIVER=IscDbc;NoWait=Y;Dialect=3;PWD=");
+        c += e.ClaveBD;
+        c += QStringLiteral(";UID=");
+        c += e.UsuarioBD;
+    } else {
+        c += e.CarpetaDatos;
+        c += e.EmpresaActual;
+        c += QStringLiteral(".FDB;JDBCDRIVER=IscDbc;NoWait=Y;Dialect=3;PWD=");
+        c += e.ClaveBD;
+        c += QStringLiteral(";UID=SYSDBA");
+    }
+    return c;
+}
+
+} // namespace sx::db

@@ -1,0 +1,177 @@
+#include "db/Sentencias.h"
+
+#include "db/Errores.h"
+#include "ui/Mensajes.h"
+
+namespace sx::db {
+
+namespace {
+
+const QString kSondaEmpresa = QStringLiteral("SELECT ACTIVO_FIJO_ID FROM ACTIVOS_FIJOS WHERE ACTIVO_FIJO_ID=1");
+
+// Any failure as the driver would describe it, so that nothing but DbError is handled below.
+template <typename F>
+void comoDbError(F &&f)
+{
+    try {
+        f();
+    } catch (const DbError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw DbError(0, QString::fromLocal8Bit(e.what()), QStringLiteral("Saldexa"));
+    } catch (...) {
+        throw DbError(0, QStringLiteral("Error desconocido."), QStringLiteral("Saldexa"));
+    }
+}
+
+void mostrarError(const QString &texto) { MsgBox(texto, Icono::Error, Botones::Aceptar, kTituloComun); }
+
+// Before the wallet is installed its tables do not exist; say so instead of the raw error.
+bool faltaMonedero(const QString &descripcion)
+{
+    for (const char *tabla : {"KVR_TIPOS_CLIENTES", "KVR_FORMA_COBRO_MONEDERO", "KVR_POLITICAS_MONEDERO"})
+        if (descripcion.contains(QLatin1String(tabla), Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+void cerrarEnSilencio(Conexion &c) noexcept
+{
+    try {
+        if (c.enTransaccion())
+            c.rollbackTrans();
+    } catch (...) {
+    }
+    try {
+        if (c.abierta())
+            c.cerrar();
+    } catch (...) {
+    }
+}
+
+QString primerValor(const Recordset &rs, const QString &campo) noexcept
+{
+    try {
+        if (rs.abierto() && rs.recordCount() > 0 && rs.tieneCampo(campo)) {
+            Recordset &r = const_cast<Recordset &>(rs);
+            r.moveFirst();
+            return r.campo(campo).aTexto();
+        }
+    } catch (...) {
+    }
+    return {};
+}
+
+} // namespace
+
+bool F_ConectarBD(Conexion &c, short destino, bool conTransaccion)
+{
+    try {
+        comoDbError([&] {
+            c.setConnectionString(F_CadenaConexion(destino));
+            c.abrir();
+            if (conTransaccion)
+                c.beginTrans();
+        });
+        return true;
+    } catch (const DbError &e) {
+        F_TraducirError(e.descripcion);
+        cerrarEnSilencio(c); // no attachment left behind when only the transaction failed
+        return false;
+    }
+}
+
+bool F_EjecutarSQL(Conexion &c, const QString &sql, Recordset *rs, bool silencioso)
+{
+    try {
+        comoDbError([&] {
+            c.setIsolationLevel(256);
+            if (!rs) {
+                c.ejecutar(sql);
+            } else {
+                if (rs->abierto())
+                    rs->cerrar();
+                c.consultar(sql, *rs);
+            }
+        });
+        return true;
+    } catch (const DbError &e) {
+        if (silencioso) {
+            F_TraducirError(e.descripcion);
+        } else if (faltaMonedero(e.descripcion)) {
+            mostrarError(QStringLiteral("Aún no se ha conectado el monedero con la empresa de Microsip."));
+        } else {
+            mostrarError(QString::number(e.numero) + QStringLiteral(". ") + e.descripcion + QStringLiteral(". ")
+                         + e.fuente);
+        }
+        return false;
+    }
+}
+
+bool F_DesconectarBD(Conexion &c, bool commit)
+{
+    try {
+        comoDbError([&] {
+            if (!c.abierta())
+                throw DbError(0, QStringLiteral("La conexión no está abierta."), QStringLiteral("Conexion"));
+            // Statements run outside a transaction were committed one by one already.
+            if (c.enTransaccion()) {
+                if (commit)
+                    c.commitTrans();
+                else
+                    c.rollbackTrans();
+            }
+            c.cerrar();
+        });
+        return true;
+    } catch (const DbError &e) {
+        mostrarError(QStringLiteral("Error ") + QString::number(e.numero) + QStringLiteral(". ") + e.descripcion);
+        cerrarEnSilencio(c);
+        return false;
+    }
+}
+
+bool F_ConsultarSQL(Conexion &c, Recordset &rs, const QString &sql, short destino)
+{
+    bool ok = false;
+    try {
+        comoDbError([&] {
+            if (F_ConectarBD(c, destino, false))
+                ok = F_EjecutarSQL(c, sql, &rs, false);
+            // The rows are all fetched, so the attachment is not kept.
+            if (c.abierta())
+                c.cerrar();
+            rs.detach();
+        });
+    } catch (const DbError &e) {
+        F_DesconectarBD(c, true);
+        mostrarError(QStringLiteral("Error: ") + e.descripcion);
+        cerrarEnSilencio(c);
+    }
+    return ok;
+}
+
+QString F_ObtenerCampo(const QString &sql, Conexion &c, const QString &campo, short destino)
+{
+    Recordset rs;
+    F_ConsultarSQL(c, rs, sql, destino);
+    const QString r = primerValor(rs, campo);
+    rs.cerrar();
+    return r;
+}
+
+QString F_ObtenerDato(const QString &sql, const QString &campo)
+{
+    Conexion c;
+    if (!F_ConectarBD(c, BD_EMPRESA, false))
+        return {};
+    Recordset rs;
+    QString r;
+    if (F_EjecutarSQL(c, kSondaEmpresa, &rs, false) && F_EjecutarSQL(c, sql, &rs, true))
+        r = primerValor(rs, campo);
+    rs.cerrar();
+    cerrarEnSilencio(c);
+    return r;
+}
+
+} // namespace sx::db
