@@ -1,0 +1,159 @@
+#include "schema/Instalador.h"
+
+#include "db/Driver.h"
+#include "db/EstadoConexion.h"
+#include "db/Numeros.h"
+#include "db/Sentencias.h"
+#include "schema/Scripts.h"
+#include "ui/Mensajes.h"
+
+#include <QDateTime>
+
+namespace sx {
+
+namespace {
+
+struct Paso {
+    const char *script;
+    const char *descripcion;
+};
+
+// Step k writes version k + 1. The descriptions are only informative.
+const Paso kPasos[kVersionMonedero] = {
+    {"", "Creación de la tabla de versiones de la BD de SX"},
+    {"CREAR_TABLAS_SX", "Creacion de indeces de las tablas del SX"},
+    {"CREAR_INDICES_SX", "Creacion de los triggres de las tablas del SX"},
+    {"CREAR_TRIGGERS_SX", "Creacion de los procedures de las tablas del SX"},
+    {"CREAR_PARTICULARES_MS_SX", "Creacion de los permisos de las tablas, trigger y procedures del SX"},
+    {"CREAR_PROCEDURES_SX", ""},
+    {"CREAR_PROCEDURES_SX_MS", ""},
+    {"CREAR_TRIGGERS_MS_SX", ""},
+    {"CREAR_PERMISOS_SX", ""},
+};
+
+struct Script {
+    const char *nombre;
+    QString (*sentencia)(int n);
+};
+
+const Script kScripts[] = {
+    {"CREAR_TABLAS_SX", schema::ScriptCrearTablas},
+    {"CREAR_INDICES_SX", schema::ScriptCrearIndices},
+    {"CREAR_TRIGGERS_SX", schema::ScriptCrearTriggers},
+    {"CREAR_PARTICULARES_MS_SX", schema::ScriptCrearParticulares},
+    {"CREAR_PROCEDURES_SX", schema::ScriptCrearProcedures},
+    {"CREAR_PROCEDURES_SX_MS", schema::ScriptCrearProceduresMs},
+    {"CREAR_TRIGGERS_MS_SX", schema::ScriptCrearTriggersMs},
+    {"CREAR_PERMISOS_SX", schema::ScriptCrearPermisos},
+};
+
+} // namespace
+
+QString F_ScriptDelPaso(int paso)
+{
+    if (paso < 0 || paso >= kVersionMonedero)
+        return {};
+    return QString::fromLatin1(kPasos[paso].script);
+}
+
+bool F_ExisteTabla(const QString &tabla)
+{
+    db::Conexion c;
+    if (!db::F_ConectarBD(c, db::BD_EMPRESA, false))
+        return false;
+    db::Recordset rs;
+    return db::F_EjecutarSQL(c, QStringLiteral("SELECT FIRST 1 * FROM ") + tabla, &rs, true);
+}
+
+bool F_CrearTablaVersiones()
+{
+    db::Conexion c;
+    if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
+        return false;
+    if (!db::F_EjecutarSQL(c,
+                           QStringLiteral("CREATE TABLE KVR_VERSIONES_BD (")
+                               + QStringLiteral("VERSION_BD           INTEGER NOT NULL,")
+                               + QStringLiteral("MODULO               CHAR(2),")
+                               + QStringLiteral("FECHA_HORA_CREACION  TIMESTAMP,")
+                               + QStringLiteral("DESCRIPCION          VARCHAR (500));"),
+                           nullptr, false))
+        return false;
+    if (!db::F_EjecutarSQL(
+            c, QStringLiteral("ALTER TABLE KVR_VERSIONES_BD ADD CONSTRAINT KVR_VERSIONES_BD_PK PRIMARY KEY (VERSION_BD);"),
+            nullptr, false))
+        return false;
+    return db::F_DesconectarBD(c, true);
+}
+
+bool F_RegistrarVersion(db::Conexion &c, int paso)
+{
+    const QString descripcion =
+        (paso >= 0 && paso < kVersionMonedero) ? QString::fromUtf8(kPasos[paso].descripcion) : QString();
+    const QString sql = QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO, FECHA_HORA_CREACION, "
+                                       "DESCRIPCION) VALUES (")
+        + QString::number(paso + 1) + QStringLiteral(",'SX','")
+        + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("','")
+        + descripcion + QStringLiteral("')");
+    return db::F_EjecutarSQL(c, sql, nullptr, false);
+}
+
+bool F_EjecutarScript(db::Conexion &c, const QString &nombre)
+{
+    // The marker goes to the database like any statement: its rejection is
+    // what ends a complete script.
+    QString sentencia;
+    int n = 0;
+    do {
+        sentencia = F_ObtenerSentenciaScript(nombre, n++);
+    } while (db::F_EjecutarSQL(c, sentencia, nullptr, true));
+    return sentencia == schema::kFinScript;
+}
+
+QString F_ObtenerSentenciaScript(const QString &nombre, int n)
+{
+    for (const Script &s : kScripts) {
+        if (nombre == QLatin1String(s.nombre))
+            return s.sentencia(n);
+    }
+    return {};
+}
+
+int F_VersionInstalada()
+{
+    const QString texto =
+        db::F_ObtenerDato(QStringLiteral("SELECT MAX(VERSION_BD) AS VERSION_BD FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'"),
+                          QStringLiteral("VERSION_BD"));
+    return static_cast<int>(db::ValorEntero(texto));
+}
+
+void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso)
+{
+    if (!F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")) && !F_CrearTablaVersiones())
+        return;
+
+    int version = F_VersionInstalada();
+    // One connection for all steps; a step that fails leaves its transaction
+    // open here, and it is rolled back when the connection goes.
+    db::Conexion c;
+    for (int paso = 0; paso < kVersionMonedero; ++paso) {
+        if (version != paso)
+            continue;
+        if (progreso)
+            progreso(paso + 1, kVersionMonedero);
+        if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
+            break;
+        const QString script = F_ScriptDelPaso(paso);
+        if (!script.isEmpty() && !F_EjecutarScript(c, script))
+            break;
+        if (!F_RegistrarVersion(c, paso))
+            break;
+        if (!db::F_DesconectarBD(c, true))
+            break;
+        version = paso + 1;
+    }
+
+    if (version == kVersionMonedero)
+        MsgBox(QStringLiteral("El Saldexa se ha conectado con Microsip."), Icono::Informacion);
+}
+
+} // namespace sx

@@ -1,0 +1,261 @@
+// CREAR_PROCEDURES_SX: the wallet arithmetic, run by the database itself
+// whenever the point of sale posts or unposts a document. The declared types
+// of the variables decide the rounding: keep them.
+#include "schema/Scripts.h"
+
+namespace sx::schema {
+
+namespace {
+
+const char *const kCalcSaldoMon = R"(
+create or alter procedure KVR_CALC_SALDO_MON (
+    CLIENTE_ID integer,
+    SISTEMA_ORIGEN char(2))
+returns (
+    SALDO_MONEDERO numeric(15,2),
+    NOMBRE_CLIENTE varchar(100))
+as
+begin
+  IF (SISTEMA_ORIGEN = 'PV') THEN
+  BEGIN
+    SELECT (SUM(ENTRADAS_IMPORTE) - SUM(SALIDAS_IMPORTE)) AS SALDO_MONEDERO
+    FROM KVR_MONEDERO_PV
+    WHERE CLIENTE_ID = :CLIENTE_ID
+    INTO :SALDO_MONEDERO;
+    IF (SALDO_MONEDERO IS NULL) THEN SALDO_MONEDERO = 0; 
+    SELECT NOMBRE FROM CLIENTES WHERE CLIENTE_ID = :CLIENTE_ID
+    INTO :NOMBRE_CLIENTE;
+  END
+  suspend;
+end)";
+
+const char *const kGetMonederoArt = R"(
+create or alter procedure GET_KVR_MONEDERO_ART (
+    V_POLITICA_MONEDERO_ID integer,
+    V_ARTICULO_ID integer)
+returns (
+    PCTJE_MONEDERO numeric(9,6))
+as
+declare variable DSCTO_GLOBAL numeric(9,6);
+declare variable LINEA_ARTICULO_ID integer;
+declare variable GRUPO_LINEA_ID integer;
+begin
+  SELECT PCTJE_MONEDERO FROM KVR_POLITICAS_MONEDERO
+  WHERE POLITICA_MONEDERO_ID = :V_POLITICA_MONEDERO_ID
+  INTO :DSCTO_GLOBAL;
+  SELECT PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS
+  WHERE POLITICA_MONEDERO_ID = :V_POLITICA_MONEDERO_ID
+  AND ARTICULO_ID = :V_ARTICULO_ID
+  INTO :PCTJE_MONEDERO;
+  IF (PCTJE_MONEDERO IS NULL) THEN
+  BEGIN
+    SELECT LINEA_ARTICULO_ID FROM ARTICULOS
+    WHERE ARTICULO_ID = :V_ARTICULO_ID
+    INTO :LINEA_ARTICULO_ID;
+    IF (LINEA_ARTICULO_ID IS NOT NULL) THEN
+    BEGIN
+      SELECT PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS_LINEAS
+      WHERE POLITICA_MONEDERO_ID = :V_POLITICA_MONEDERO_ID
+      AND LINEA_ARTICULO_ID = :LINEA_ARTICULO_ID
+      INTO :PCTJE_MONEDERO;
+      IF (PCTJE_MONEDERO IS NULL) THEN
+      BEGIN
+        SELECT GRUPO_LINEA_ID FROM LINEAS_ARTICULOS
+        WHERE LINEA_ARTICULO_ID = :LINEA_ARTICULO_ID
+        INTO :GRUPO_LINEA_ID;
+        IF (GRUPO_LINEA_ID IS NOT NULL) THEN
+          SELECT PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS_GRUPOS
+          WHERE POLITICA_MONEDERO_ID = :V_POLITICA_MONEDERO_ID
+          AND GRUPO_LINEA_ID = :GRUPO_LINEA_ID
+          INTO :PCTJE_MONEDERO;
+      END
+    END
+    IF (PCTJE_MONEDERO IS NULL) THEN PCTJE_MONEDERO = DSCTO_GLOBAL;
+  END
+end)";
+
+const char *const kActualizaSaldoCliente = R"(
+create or alter procedure KVR_ACTUALIZA_SALDO_CLIENTE (
+    DOCTO_ID integer,
+    SISTEMA_ORIGEN char(2))
+as
+declare variable CLIENTE_ID integer;
+declare variable SALDO_MONEDERO numeric(15,2);
+declare variable NOMBRE_CLIENTE varchar(100);
+begin
+  IF (SISTEMA_ORIGEN = 'PV') THEN
+  BEGIN
+    SELECT CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = :DOCTO_ID
+    INTO :CLIENTE_ID;
+    EXECUTE PROCEDURE KVR_CALC_SALDO_MON :CLIENTE_ID,:SISTEMA_ORIGEN
+    RETURNING_VALUES :SALDO_MONEDERO, :NOMBRE_CLIENTE;
+    IF (SALDO_MONEDERO IS NULL) THEN SALDO_MONEDERO = 0;
+    UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = :SALDO_MONEDERO WHERE CLIENTE_ID = :CLIENTE_ID;
+  END
+end)";
+
+// The amount tested is the sum of the document's payments with this
+// payment's method, so two wallet payments cannot together spend more than
+// the balance; with one payment it is that payment's amount.
+const char *const kCompruebaSaldo = R"(
+create or alter procedure KVR_COMPRUEBA_SALDO (
+    DOCTO_ID integer,
+    SISTEMA_ORIGEN char(2),
+    DOCTO_PV_COBRO_ID integer)
+as
+declare variable NOMBRE_CLIENTE varchar(100);
+declare variable CLIENTE_ID integer;
+declare variable IMPORTE numeric(15,2);
+declare variable SALDO_MONEDERO numeric(15,2);
+begin
+  IF (SISTEMA_ORIGEN = 'PV') THEN
+  BEGIN
+    SELECT CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = :DOCTO_ID
+    INTO :CLIENTE_ID;
+    EXECUTE PROCEDURE KVR_CALC_SALDO_MON :CLIENTE_ID,:SISTEMA_ORIGEN
+    RETURNING_VALUES :SALDO_MONEDERO, :NOMBRE_CLIENTE;
+    SELECT SUM(C.IMPORTE) FROM DOCTOS_PV_COBROS C
+    WHERE C.DOCTO_PV_ID = :DOCTO_ID
+    AND C.FORMA_COBRO_ID = (SELECT P.FORMA_COBRO_ID FROM DOCTOS_PV_COBROS P
+                            WHERE P.DOCTO_PV_ID = :DOCTO_ID
+                            AND P.DOCTO_PV_COBRO_ID = :DOCTO_PV_COBRO_ID)
+    INTO :IMPORTE;
+    IF (IMPORTE > SALDO_MONEDERO) THEN EXCEPTION EX_SALDEXA;
+  END
+end)";
+
+// Wallet payments are summed (two of them in one document neither fail the
+// posting nor escape the share), and a document whose total is 0 keeps its
+// line amounts instead of failing on the division.
+const char *const kCalculaMonedero = R"(
+create or alter procedure KVR_CALCULA_MONEDERO (
+    DOCTO_ID integer,
+    SISTEMA_ORIGEN char(2),
+    TIPO_DOCTO char(1))
+as
+declare variable FORMA_COBRO_ID integer;
+declare variable IMPORTE numeric(15,2);
+declare variable PCTJE_DSCTO numeric(15,2);
+declare variable PCTJE_MONEDERO numeric(15,2);
+declare variable ENTRADAS_IMPORTE numeric(15,2);
+declare variable SALIDAS_IMPORTE numeric(15,2);
+declare variable FECHA date;
+declare variable CLIENTE_ID integer;
+declare variable POLITICA_MONEDERO_ID integer;
+declare variable DOCTO_PV_DET_ID integer;
+declare variable CLAVE_ARTICULO varchar(20);
+declare variable ARTICULO_ID integer;
+declare variable CLAVE_CLIENTE varchar(20);
+declare variable FORMA_COBRO_MONEDERO integer;
+declare variable TIPO_CLIENTE_ID integer;
+declare variable IMPORTE_COBRO numeric(15,2);
+declare variable IMPORTE_TEMP numeric(15,6);
+declare variable IMPORTE_DOCTO numeric(15,2);
+begin
+  SALIDAS_IMPORTE = 0;
+  ENTRADAS_IMPORTE = 0;
+  IF (SISTEMA_ORIGEN IS DISTINCT FROM 'PV') THEN EXIT;
+
+  IF (TIPO_DOCTO = 'C') THEN
+  BEGIN
+    UPDATE KVR_MONEDERO_PV SET SALIDAS_IMPORTE = KVR_MONEDERO_PV.ENTRADAS_IMPORTE
+    WHERE DOCTO_PV_ID = :DOCTO_ID;
+    EXIT;
+  END
+
+  SELECT FECHA, CLIENTE_ID, (IMPORTE_NETO+TOTAL_IMPUESTOS) FROM DOCTOS_PV WHERE DOCTO_PV_ID = :DOCTO_ID
+  INTO :FECHA, :CLIENTE_ID, :IMPORTE_DOCTO;
+
+  SELECT FIRST 1 POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO WHERE ACTIVO = 'S' 
+  INTO :POLITICA_MONEDERO_ID;
+
+  SELECT A.TIPO_CLIENTE_ID FROM CLIENTES A INNER JOIN KVR_TIPOS_CLIENTES B 
+  ON (A.TIPO_CLIENTE_ID = B.TIPO_CLIENTE_ID) 
+  WHERE A.CLIENTE_ID = :CLIENTE_ID 
+  INTO :TIPO_CLIENTE_ID;
+
+  IF ((POLITICA_MONEDERO_ID IS NULL) OR (TIPO_CLIENTE_ID IS NULL)) THEN EXIT;
+
+  IMPORTE_COBRO = 0;
+
+  SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO WHERE USAR_MONEDERO = 'S' 
+  INTO :FORMA_COBRO_MONEDERO;
+
+  SELECT MAX(FORMA_COBRO_ID), COALESCE(SUM(IMPORTE), 0) 
+  FROM DOCTOS_PV_COBROS 
+  WHERE DOCTO_PV_ID = :DOCTO_ID AND FORMA_COBRO_ID = :FORMA_COBRO_MONEDERO 
+  INTO :FORMA_COBRO_ID, :IMPORTE_COBRO;
+
+  FOR SELECT DOCTO_PV_DET_ID, CLAVE_ARTICULO, ARTICULO_ID,
+  PCTJE_DSCTO , (PRECIO_UNITARIO_IMPTO * UNIDADES) 
+  FROM DOCTOS_PV_DET WHERE DOCTO_PV_ID = :DOCTO_ID 
+  INTO :DOCTO_PV_DET_ID, :CLAVE_ARTICULO, :ARTICULO_ID, :PCTJE_DSCTO, :IMPORTE
+  DO
+  BEGIN
+    EXECUTE PROCEDURE GET_KVR_MONEDERO_ART :POLITICA_MONEDERO_ID, :ARTICULO_ID
+    RETURNING_VALUES :PCTJE_MONEDERO;
+
+    IF (PCTJE_MONEDERO > 0) THEN
+    BEGIN
+      IF (PCTJE_DSCTO > 0) THEN
+      BEGIN
+        IF (PCTJE_DSCTO > PCTJE_MONEDERO) THEN
+          PCTJE_MONEDERO = 0;
+        ELSE
+          PCTJE_MONEDERO = PCTJE_MONEDERO - PCTJE_DSCTO;
+      END
+
+      IF (PCTJE_MONEDERO > 0) THEN
+      BEGIN
+        IF ((IMPORTE_COBRO > 0) AND (IMPORTE_DOCTO <> 0)) THEN
+        BEGIN
+          IMPORTE_TEMP = IMPORTE_DOCTO - IMPORTE_COBRO; 
+          IMPORTE_TEMP = 100 -((IMPORTE_TEMP * 100) / IMPORTE_DOCTO); 
+          IMPORTE_TEMP = IMPORTE -(IMPORTE * (IMPORTE_TEMP/100)); 
+          IMPORTE = IMPORTE_TEMP;
+        END
+
+        IF (TIPO_DOCTO = 'V') THEN
+          ENTRADAS_IMPORTE = IMPORTE * (PCTJE_MONEDERO/100);
+        ELSE IF (TIPO_DOCTO = 'D') THEN
+          SALIDAS_IMPORTE = IMPORTE * (PCTJE_MONEDERO/100);
+
+        INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLAVE_CLIENTE,
+        CLIENTE_ID, FECHA, FORMA_COBRO_ID, PCTJE_MONEDERO,
+        ENTRADAS_IMPORTE, SALIDAS_IMPORTE) 
+        VALUES (:DOCTO_ID, :TIPO_DOCTO, :DOCTO_PV_DET_ID, :CLAVE_CLIENTE,
+        :CLIENTE_ID, :FECHA, :FORMA_COBRO_ID, :PCTJE_MONEDERO,
+        :ENTRADAS_IMPORTE, :SALIDAS_IMPORTE);
+      END
+    END
+  END
+
+  IF (IMPORTE_COBRO > 0) THEN
+  BEGIN
+    PCTJE_MONEDERO = 0;
+    ENTRADAS_IMPORTE = 0;
+    SALIDAS_IMPORTE = IMPORTE_COBRO;
+    INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLAVE_CLIENTE,
+    CLIENTE_ID, FECHA, FORMA_COBRO_ID, PCTJE_MONEDERO,
+    ENTRADAS_IMPORTE, SALIDAS_IMPORTE) 
+    VALUES (:DOCTO_ID, :TIPO_DOCTO, NULL, NULL,
+    :CLIENTE_ID, :FECHA, :FORMA_COBRO_ID, :PCTJE_MONEDERO,
+    :ENTRADAS_IMPORTE, :SALIDAS_IMPORTE);
+  END
+end)";
+
+} // namespace
+
+QString ScriptCrearProcedures(int n)
+{
+    static const QStringList sentencias = {
+        LineasCrLf(kCalcSaldoMon),
+        LineasCrLf(kGetMonederoArt),
+        LineasCrLf(kActualizaSaldoCliente),
+        LineasCrLf(kCompruebaSaldo),
+        LineasCrLf(kCalculaMonedero),
+    };
+    return SentenciaDeLista(sentencias, n);
+}
+
+} // namespace sx::schema

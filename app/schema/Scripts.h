@@ -1,0 +1,31 @@
+#pragma once
+// The install scripts as data. Each script function returns statement n
+// (from 0), the end marker right after the last statement and empty text past
+// it; Instalador picks the function by the script's name.
+#include <QString>
+#include <QStringList>
+
+namespace sx::schema {
+
+inline const QString kFinScript = QStringLiteral("END_SCRIPT");
+
+// Statement n of a fixed list, then the marker, then empty text.
+QString SentenciaDeLista(const QStringList &sentencias, int n);
+
+// A procedure text written one line per source line, sent with CR LF line ends.
+QString LineasCrLf(const char *texto);
+
+QString ScriptCrearTablas(int n);          // CREAR_TABLAS_SX
+QString ScriptCrearIndices(int n);         // CREAR_INDICES_SX
+QString ScriptCrearTriggers(int n);        // CREAR_TRIGGERS_SX
+QString ScriptCrearParticulares(int n);    // CREAR_PARTICULARES_MS_SX
+QString ScriptCrearProcedures(int n);      // CREAR_PROCEDURES_SX
+QString ScriptCrearProceduresMs(int n);    // CREAR_PROCEDURES_SX_MS
+QString ScriptCrearTriggersMs(int n);      // CREAR_TRIGGERS_MS_SX
+QString ScriptCrearPermisos(int n);        // CREAR_PERMISOS_SX
+
+// The customer attribute row for a given position (statement 1 of
+// CREAR_PARTICULARES_MS_SX without the database look-up).
+QString SentenciaAtributoSaldo(qint64 posicion);
+
+} // namespace sx::schema
