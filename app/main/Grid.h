@@ -88,7 +88,8 @@ public:
     // EOF); each column takes the field named like its key, other fields are
     // ignored. Text cells hold the value's text form; check-box cells 1/0;
     // drop-down cells the value. Any stored sort order is applied afterwards.
-    void FillFromRS(sx::db::Recordset &rs);
+    // False (and no row added) when the recordset cannot be read.
+    bool FillFromRS(sx::db::Recordset &rs);
 
     // ---- columns ----
     // Returns the new column's number. width < 0 gives a default width.
@@ -196,6 +197,8 @@ public:
     // For tests and pop-up menus: a cell's rectangle in viewport coordinates.
     QRect CellRect(int fila, int col) const;
 
+    void keyboardSearch(const QString &search) override;
+
 signals:
     void celdaDobleClic(int fila, int columna, bool *procesado); // fila 0: header or empty area
     // Key down, before anything else: Qt key code; set *tecla = 0 to consume it.
@@ -234,7 +237,6 @@ private:
     bool colValida(int col) const;
     void aplicarOrden();
     bool alternarCasilla(int fila, int col);
-    QWidget *editorAbierto() const;
 
     ModeloGrid *modelo_;
     DelegadoGrid *delegado_;

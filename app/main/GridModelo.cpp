@@ -1,0 +1,519 @@
+#include "main/GridModelo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+#include <numeric>
+
+namespace sx {
+
+namespace {
+
+Qt::Alignment alineacionQt(Alineacion a)
+{
+    switch (a) {
+    case Alineacion::Centro:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Alineacion::Derecha:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+bool esNumeroVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A value as a number: numeric variants, or text that reads as a number with a point.
+bool comoNumero(const QVariant &v, double *d)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (esNumeroVariant(v)) {
+        *d = v.toDouble();
+        return true;
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return false;
+    bool ok = false;
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return false;
+    *d = QLocale::c().toDouble(t, &ok);
+    return ok;
+}
+
+} // namespace
+
+QString TextoValorGrid(const QVariant &v, const QString &formato)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (!formato.isEmpty()) {
+        double d = 0;
+        if (comoNumero(v, &d)) {
+            const int punto = formato.indexOf(QLatin1Char('.'));
+            int decimales = 0;
+            if (punto >= 0)
+                for (int i = punto + 1; i < formato.size() && (formato[i] == QLatin1Char('0') || formato[i] == QLatin1Char('#')); ++i)
+                    ++decimales;
+            QLocale loc = QLocale::c();
+            loc.setNumberOptions(formato.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions
+                                                                   : QLocale::OmitGroupSeparator);
+            return loc.toString(d, 'f', decimales);
+        }
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return v.toString();
+}
+
+bool MismoValorGrid(const QVariant &a, const QVariant &b)
+{
+    const bool nulaA = !a.isValid() || a.isNull();
+    const bool nulaB = !b.isValid() || b.isNull();
+    if (nulaA || nulaB)
+        return nulaA && nulaB;
+    double da = 0, db = 0;
+    if (comoNumero(a, &da) && comoNumero(b, &db))
+        return da == db;
+    return a.toString() == b.toString();
+}
+
+int CodigoCaracter(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint())
+        return 0;
+    return t.at(0).unicode();
+}
+
+// ---------------------------------------------------------------- model
+
+ModeloGrid::ModeloGrid(Grid *grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+int ModeloGrid::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(filas_.size());
+}
+
+int ModeloGrid::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : cols_.size();
+}
+
+QString ModeloGrid::texto(int f, int c) const
+{
+    const ColumnaGrid &col = cols_[c];
+    const QVariant &v = filas_[f].valores[c];
+    if (col.tipo == TipoCelda::Lista) {
+        if (const ListaCombo *lista = grid_->Combo(col.combo)) {
+            const int i = lista->IndiceDeValor(v);
+            if (i >= 0)
+                return lista->ItemText(i);
+        }
+    }
+    return TextoValorGrid(v, col.formato);
+}
+
+QVariant ModeloGrid::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const int f = index.row(), c = index.column();
+    const ColumnaGrid &col = cols_[c];
+    switch (role) {
+    case Qt::DisplayRole:
+        if (col.tipo == TipoCelda::Casilla)
+            return QVariant();
+        return texto(f, c);
+    case Qt::EditRole:
+        return filas_[f].valores[c];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alineacionQt(col.celda));
+    case Qt::ForegroundRole:
+        if (const EstiloCelda *e = estilo(f, c); e && e->color.isValid())
+            return e->color;
+        return QVariant();
+    case Qt::FontRole:
+        if (const EstiloCelda *e = estilo(f, c); e && e->negrita) {
+            QFont fuente = grid_->font();
+            fuente.setBold(true);
+            return fuente;
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ModeloGrid::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= cols_.size())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole)
+        return cols_[section].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alineacionQt(cols_[section].encabezado));
+    return QVariant();
+}
+
+Qt::ItemFlags ModeloGrid::flags(const QModelIndex &index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (grid_->Editable() && cols_[index.column()].tipo != TipoCelda::Casilla)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloGrid::setData(const QModelIndex &index, const QVariant &valor, int role)
+{
+    if (role != Qt::EditRole
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    ponerValor(index.row(), index.column(), valor);
+    return true;
+}
+
+QVariant ModeloGrid::normalizar(int c, const QVariant &v) const
+{
+    if (cols_[c].tipo != TipoCelda::Casilla)
+        return v;
+    // Check boxes hold exactly 1 or 0, whatever the caller passes.
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    double d = 0;
+    return (comoNumero(v, &d) && d != 0) ? 1 : 0;
+}
+
+void ModeloGrid::ponerValor(int f, int c, const QVariant &v)
+{
+    filas_[f].valores[c] = normalizar(c, v);
+    const QModelIndex i = index(f, c);
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+const EstiloCelda *ModeloGrid::estilo(int f, int c) const
+{
+    const auto &est = filas_[f].estilos;
+    if (est.isEmpty())
+        return nullptr;
+    auto it = est.constFind(c);
+    return it == est.constEnd() ? nullptr : &it.value();
+}
+
+EstiloCelda &ModeloGrid::estiloEditable(int f, int c)
+{
+    return filas_[f].estilos[c];
+}
+
+void ModeloGrid::estiloCambiado(int f, int c)
+{
+    const QModelIndex i = index(f, c);
+    emit dataChanged(i, i, {Qt::ForegroundRole, Qt::FontRole});
+}
+
+int ModeloGrid::agregarColumna(const ColumnaGrid &col)
+{
+    const int n = cols_.size();
+    beginInsertColumns(QModelIndex(), n, n);
+    cols_.append(col);
+    for (FilaGrid &fila : filas_)
+        fila.valores.append(normalizar(n, col.defecto));
+    endInsertColumns();
+    return n;
+}
+
+void ModeloGrid::columnaCambiada(int c)
+{
+    emit headerDataChanged(Qt::Horizontal, c, c);
+    if (!filas_.empty())
+        emit dataChanged(index(0, c), index(static_cast<int>(filas_.size()) - 1, c));
+}
+
+int ModeloGrid::agregarFila()
+{
+    const int n = static_cast<int>(filas_.size());
+    FilaGrid fila;
+    fila.valores.reserve(cols_.size());
+    for (int c = 0; c < cols_.size(); ++c)
+        fila.valores.append(normalizar(c, cols_[c].defecto));
+    beginInsertRows(QModelIndex(), n, n);
+    filas_.push_back(std::move(fila));
+    endInsertRows();
+    return n;
+}
+
+void ModeloGrid::agregarFilas(std::vector<FilaGrid> &&filas)
+{
+    if (filas.empty())
+        return;
+    const int n = static_cast<int>(filas_.size());
+    // One insertion for the whole batch: views relayout once, not per row.
+    beginInsertRows(QModelIndex(), n, n + static_cast<int>(filas.size()) - 1);
+    if (filas_.empty()) {
+        filas_ = std::move(filas);
+    } else {
+        filas_.reserve(filas_.size() + filas.size());
+        std::move(filas.begin(), filas.end(), std::back_inserter(filas_));
+    }
+    endInsertRows();
+}
+
+void ModeloGrid::quitarFila(int f)
+{
+    beginRemoveRows(QModelIndex(), f, f);
+    filas_.erase(filas_.begin() + f);
+    endRemoveRows();
+}
+
+void ModeloGrid::quitarFilas()
+{
+    if (filas_.empty())
+        return;
+    beginRemoveRows(QModelIndex(), 0, static_cast<int>(filas_.size()) - 1);
+    filas_.clear();
+    endRemoveRows();
+}
+
+void ModeloGrid::limpiar()
+{
+    beginResetModel();
+    filas_.clear();
+    cols_.clear();
+    endResetModel();
+}
+
+void ModeloGrid::ordenar(const std::function<bool(int, int)> &menor)
+{
+    const int n = static_cast<int>(filas_.size());
+    if (n < 2)
+        return;
+    std::vector<int> orden(n);
+    std::iota(orden.begin(), orden.end(), 0);
+    std::stable_sort(orden.begin(), orden.end(), menor);
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> nuevaPos(n);
+    std::vector<FilaGrid> nuevas;
+    nuevas.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        nuevaPos[orden[i]] = i;
+        nuevas.push_back(std::move(filas_[orden[i]]));
+    }
+    filas_ = std::move(nuevas);
+    const QModelIndexList antes = persistentIndexList();
+    QModelIndexList despues;
+    despues.reserve(antes.size());
+    for (const QModelIndex &i : antes)
+        despues.append(index(nuevaPos[i.row()], i.column()));
+    changePersistentIndexList(antes, despues);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// ---------------------------------------------------------------- delegate
+
+DelegadoGrid::DelegadoGrid(Grid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void DelegadoGrid::paint(QPainter *p, const QStyleOptionViewItem &opcion, const QModelIndex &index) const
+{
+    const ColumnaGrid &col = grid_->modelo_->columnas()[index.column()];
+    QStyle *estilo = opcion.widget ? opcion.widget->style() : QApplication::style();
+    if (col.tipo == TipoCelda::Casilla) {
+        QStyleOptionViewItem opt = opcion;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        estilo->drawControl(QStyle::CE_ItemViewItem, &opt, p, opcion.widget);
+        // The box itself, placed by the column's cell alignment.
+        QStyleOptionViewItem caja = opt;
+        const int ancho = estilo->pixelMetric(QStyle::PM_IndicatorWidth, &opt, opcion.widget);
+        const int alto = estilo->pixelMetric(QStyle::PM_IndicatorHeight, &opt, opcion.widget);
+        const int lado = std::min({ancho, alto, opt.rect.height() - 2});
+        caja.rect = QStyle::alignedRect(opt.direction, alineacionQt(col.celda), QSize(lado, lado),
+                                        opt.rect.adjusted(2, 0, -2, 0));
+        const bool marcada = grid_->modelo_->valor(index.row(), index.column()).toInt() == 1;
+        caja.state = (opt.state & ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus))
+                     | (marcada ? QStyle::State_On : QStyle::State_Off);
+        estilo->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &caja, p, opcion.widget);
+    } else {
+        QStyledItemDelegate::paint(p, opcion, index);
+    }
+
+    const LineasGrid lineas = grid_->GridLines();
+    if (lineas == LineasGrid::Ninguna)
+        return;
+    const int pista = estilo->styleHint(QStyle::SH_Table_GridLineColor, &opcion, opcion.widget);
+    p->save();
+    p->setPen(QColor::fromRgba(static_cast<QRgb>(pista)));
+    const QRect r = opcion.rect;
+    if (lineas == LineasGrid::Verticales || lineas == LineasGrid::Ambas)
+        p->drawLine(r.topRight(), r.bottomRight());
+    if (lineas == LineasGrid::Horizontales || lineas == LineasGrid::Ambas)
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->restore();
+}
+
+QWidget *DelegadoGrid::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const ColumnaGrid &col = grid_->modelo_->columnas()[index.column()];
+    QWidget *editor = nullptr;
+    if (col.tipo == TipoCelda::Casilla)
+        return nullptr;
+    if (col.tipo == TipoCelda::Lista) {
+        auto *combo = new QComboBox(parent);
+        combo->setFrame(false);
+        if (const ListaCombo *lista = grid_->Combo(col.combo)) {
+            for (int i = 0; i < lista->Count(); ++i)
+                combo->addItem(lista->ItemText(i), lista->ItemValue(i));
+            if (lista->Ancho() > 0)
+                combo->view()->setMinimumWidth(lista->Ancho());
+        }
+        // Choosing an item is the end of the edit, as in a drop-down cell.
+        connect(combo, &QComboBox::activated, grid_, [g = grid_, combo] {
+            if (g->editor_ == combo)
+                g->CommitEdit();
+        });
+        editor = combo;
+    } else {
+        auto *linea = new QLineEdit(parent);
+        linea->setFrame(false);
+        linea->setAlignment(alineacionQt(col.celda));
+        editor = linea;
+    }
+    editor->setFont(grid_->font());
+    grid_->editor_ = editor;
+    grid_->filaEditor_ = index.row() + 1;
+    grid_->colEditor_ = index.column() + 1;
+    grid_->mantenerEditor_ = false;
+    return editor;
+}
+
+void DelegadoGrid::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant &v = grid_->modelo_->valor(index.row(), index.column());
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const ColumnaGrid &col = grid_->modelo_->columnas()[index.column()];
+        const ListaCombo *lista = grid_->Combo(col.combo);
+        combo->setCurrentIndex(lista ? lista->IndiceDeValor(v) : -1);
+    } else if (auto *linea = qobject_cast<QLineEdit *>(editor)) {
+        linea->setText(TextoValorGrid(v));
+    }
+}
+
+void DelegadoGrid::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData(), Qt::EditRole);
+    } else if (auto *linea = qobject_cast<QLineEdit *>(editor)) {
+        model->setData(index, linea->text(), Qt::EditRole);
+    }
+}
+
+bool DelegadoGrid::editorEvent(QEvent *e, QAbstractItemModel *, const QStyleOptionViewItem &opcion,
+                               const QModelIndex &index)
+{
+    if (grid_->modelo_->columnas()[index.column()].tipo != TipoCelda::Casilla)
+        return false;
+    const int fila = index.row() + 1, col = index.column() + 1;
+    switch (e->type()) {
+    case QEvent::MouseButtonRelease: {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::LeftButton && opcion.rect.contains(m->position().toPoint())) {
+            grid_->alternarCasilla(fila, col);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Space || k->key() == Qt::Key_Select) {
+            grid_->alternarCasilla(fila, col);
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+QString DelegadoGrid::textoEditor(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->currentText();
+    if (auto *linea = qobject_cast<QLineEdit *>(editor))
+        return linea->text();
+    return QString();
+}
+
+void DelegadoGrid::ponerTextoEditor(QWidget *editor, const QString &t)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->setCurrentIndex(combo->findText(t));
+    else if (auto *linea = qobject_cast<QLineEdit *>(editor))
+        linea->setText(t);
+}
+
+bool DelegadoGrid::eventFilter(QObject *obj, QEvent *e)
+{
+    auto *editor = qobject_cast<QWidget *>(obj);
+    if (editor && editor == grid_->editor_ && e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        const int fila = grid_->filaEditor_, col = grid_->colEditor_;
+        int tecla = k->key();
+        emit grid_->teclaAbajoEditor(fila, col, &tecla, k->modifiers());
+        if (tecla == 0 || grid_->editor_ != editor)
+            return true;
+        int codigo = CodigoCaracter(k);
+        if (codigo != 0) {
+            emit grid_->teclaPresionadaEditor(fila, col, &codigo);
+            if (codigo == 0 || grid_->editor_ != editor)
+                return true;
+        }
+        // Enter commits now rather than from a queued call, so the grid is
+        // up to date when the key handling returns.
+        if (codigo == 13) {
+            grid_->CommitEdit();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(obj, e);
+}
+
+} // namespace sx
