@@ -94,9 +94,10 @@ begin
   END
 end)";
 
-// The amount tested is the sum of the document's payments with this
-// payment's method, so two wallet payments cannot together spend more than
-// the balance; with one payment it is that payment's amount.
+// A payment is tested together with the document's other payments of its
+// method that the ledger does not hold yet, so two wallet payments cannot
+// together spend more than the balance. A single payment, or one added to a
+// document whose payments are already debited, is tested by itself.
 const char *const kCompruebaSaldo = R"(
 create or alter procedure KVR_COMPRUEBA_SALDO (
     DOCTO_ID integer,
@@ -107,6 +108,9 @@ declare variable NOMBRE_CLIENTE varchar(100);
 declare variable CLIENTE_ID integer;
 declare variable IMPORTE numeric(15,2);
 declare variable SALDO_MONEDERO numeric(15,2);
+declare variable FORMA_COBRO_ID integer;
+declare variable OTROS_COBROS numeric(15,2);
+declare variable COBRO_REGISTRADO numeric(15,2);
 begin
   IF (SISTEMA_ORIGEN = 'PV') THEN
   BEGIN
@@ -114,12 +118,18 @@ begin
     INTO :CLIENTE_ID;
     EXECUTE PROCEDURE KVR_CALC_SALDO_MON :CLIENTE_ID,:SISTEMA_ORIGEN
     RETURNING_VALUES :SALDO_MONEDERO, :NOMBRE_CLIENTE;
-    SELECT SUM(C.IMPORTE) FROM DOCTOS_PV_COBROS C
-    WHERE C.DOCTO_PV_ID = :DOCTO_ID
-    AND C.FORMA_COBRO_ID = (SELECT P.FORMA_COBRO_ID FROM DOCTOS_PV_COBROS P
-                            WHERE P.DOCTO_PV_ID = :DOCTO_ID
-                            AND P.DOCTO_PV_COBRO_ID = :DOCTO_PV_COBRO_ID)
-    INTO :IMPORTE;
+    SELECT IMPORTE, FORMA_COBRO_ID FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = :DOCTO_ID
+    AND DOCTO_PV_COBRO_ID = :DOCTO_PV_COBRO_ID
+    INTO :IMPORTE, :FORMA_COBRO_ID;
+    SELECT COALESCE(SUM(IMPORTE), 0) FROM DOCTOS_PV_COBROS
+    WHERE DOCTO_PV_ID = :DOCTO_ID AND FORMA_COBRO_ID = :FORMA_COBRO_ID
+    AND DOCTO_PV_COBRO_ID <> :DOCTO_PV_COBRO_ID
+    INTO :OTROS_COBROS;
+    SELECT COALESCE(SUM(SALIDAS_IMPORTE - ENTRADAS_IMPORTE), 0) FROM KVR_MONEDERO_PV
+    WHERE DOCTO_PV_ID = :DOCTO_ID AND DOCTO_PV_DET_ID IS NULL
+    INTO :COBRO_REGISTRADO;
+    IF (OTROS_COBROS > COBRO_REGISTRADO) THEN
+      IMPORTE = IMPORTE + (OTROS_COBROS - COBRO_REGISTRADO);
     IF (IMPORTE > SALDO_MONEDERO) THEN EXCEPTION EX_SALDEXA;
   END
 end)";
