@@ -1,0 +1,174 @@
+#include "main/ConfigGrid.h"
+
+#include "config/Configuracion.h"
+#include "db/EstadoConexion.h"
+#include "main/Grid.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+namespace sx {
+
+namespace {
+
+struct DefColumna {
+    const char *key;
+    const char *caption;
+    int ancho; // -1: the grid's default
+    bool visible;
+    Alineacion encabezado;
+    Alineacion celda;
+    TipoCelda tipo;
+    const char *combo;
+    bool defectoVacio; // default value "" (empty text)
+};
+
+struct DefLista {
+    const char *clave;
+    std::initializer_list<DefColumna> columnas;
+};
+
+constexpr Alineacion I = Alineacion::Izquierda;
+constexpr Alineacion C = Alineacion::Centro;
+constexpr Alineacion D = Alineacion::Derecha;
+constexpr TipoCelda T = TipoCelda::Texto;
+constexpr TipoCelda X = TipoCelda::Casilla;
+constexpr TipoCelda L = TipoCelda::Lista;
+
+const DefLista kListas[] = {
+    {"LISTA_POLITICAS_MONEDERO",
+     {{"NOMBRE", "Nombre", 200, true, I, I, T, "", false},
+      {"PCTJE_MONEDERO", "Pctje Monedero", 110, true, I, D, T, "", false},
+      {"ACTIVO", "Activo", 70, true, I, C, X, "", false},
+      {"POLITICA_MONEDERO_ID", "", -1, false, I, I, T, "", false}}},
+    {"LISTA_FORMAS_COBRO",
+     {{"NOMBRE", "Nombre", 250, true, I, I, T, "", false},
+      {"FORMA_COBRO_ID", "Forma cobro Id", -1, false, I, I, T, "", false},
+      {"USAR_MONEDERO", "Usar para monedero", 130, true, C, C, X, "", false}}},
+    {"LISTA_TIPOS_CLIENTES",
+     {{"NOMBRE", "Nombre", 250, true, I, I, T, "", false},
+      {"USAR_MONEDERO", "Usar para monedero", 130, true, C, C, X, "", false},
+      {"TIPO_CLIENTE_ID", "Tipo Cliente Id", -1, false, I, I, T, "", false}}},
+    {"LISTA_EMPRESAS",
+     {{"NOMBRE_CORTO", "Nombre", 200, true, I, I, T, "", false},
+      {"EMPRESA_ID", "ID", -1, false, I, I, T, "", false}}},
+    {"MONEDERO_GRUPOS",
+     {{"GRUPO_LINEA_ID", "Nombre", 300, true, I, I, L, "CBOGRUPOS", false},
+      {"PCTJE_MONEDERO", "Monedero (%)", 100, true, D, D, T, "", false},
+      {"MONEDERO_ART_GRUPO_ID", "", -1, false, I, I, T, "", false}}},
+    {"MONEDERO_LINEAS",
+     {{"LINEA_ARTICULO_ID", "Nombre", 300, true, I, I, L, "CBOLINEAS", true},
+      {"PCTJE_MONEDERO", "Monedero (%)", 100, true, D, D, T, "", false},
+      {"MONEDERO_ART_LINEA_ID", "", -1, false, I, I, T, "", false}}},
+    {"MONEDERO_ARTICULOS",
+     {{"CLAVE_ARTICULO", "Clave", 70, true, I, I, T, "", false},
+      {"NOMBRE_ARTICULO", "Nombre", 230, true, I, I, T, "", false},
+      {"PCTJE_MONEDERO", "Monedero (%)", 100, true, D, D, T, "", false},
+      {"MONEDERO_ART_ID", "", -1, false, I, I, T, "", false},
+      {"ARTICULO_ID", "", -1, false, I, I, T, "", false}}},
+};
+
+QString familiaTahoma()
+{
+    static const QString familia = [] {
+        const QStringList disponibles = QFontDatabase::families();
+        // Verdana and DejaVu Sans share Tahoma's humanist design and x-height.
+        for (const char *f : {"Tahoma", "Verdana", "DejaVu Sans", "Liberation Sans", "Noto Sans"})
+            if (disponibles.contains(QLatin1String(f), Qt::CaseInsensitive))
+                return QString::fromLatin1(f);
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return familia;
+}
+
+} // namespace
+
+QFont FuenteTahoma(qreal puntos, bool negrita)
+{
+    QFont f(familiaTahoma());
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+int AltoFilaGrid()
+{
+    // 16 px fits Tahoma 8; a fallback font with a taller line gets room for it.
+    const QFontMetrics fm(FuenteTahoma(8));
+    return std::max(16, fm.height() + 4);
+}
+
+void F_DefinirColumnas(Grid *grid, const QString &clave)
+{
+    if (!grid)
+        return;
+    if (clave == kListaEmpresas)
+        grid->SetGridLines(LineasGrid::Ninguna);
+    if (clave == kMonederoGrupos)
+        grid->AddCombo(QStringLiteral("CBOGRUPOS")); // replaces one of that name: never two
+    else if (clave == kMonederoLineas)
+        grid->AddCombo(QStringLiteral("CBOLINEAS"));
+
+    for (const DefLista &lista : kListas) {
+        if (clave != QLatin1String(lista.clave))
+            continue;
+        for (const DefColumna &d : lista.columnas) {
+            const int col = grid->AddCol(QString::fromLatin1(d.key), QString::fromUtf8(d.caption), d.ancho,
+                                         d.encabezado, d.visible);
+            grid->SetColCellAlign(col, d.celda);
+            if (d.tipo != TipoCelda::Texto)
+                grid->SetColType(col, d.tipo, QString::fromLatin1(d.combo));
+            if (d.defectoVacio)
+                grid->SetColDefault(col, QString(QLatin1String("")));
+        }
+        return;
+    }
+}
+
+void F_AplicarPreferenciasGrid(Grid *grid)
+{
+    if (!grid)
+        return;
+    const QString seccion = grid->objectName();
+    const QString usuario = sx::db::Estado().UsuarioSesion.toUpper();
+    auto leer = [&](const char *palabra) {
+        if (seccion.isEmpty())
+            return QString();
+        return LeerConfig(kAppVelso, seccion, QLatin1String(palabra) + usuario).trimmed();
+    };
+
+    grid->SetColLayout(leer("Col"));
+    grid->SetSortText(leer("Sort"));
+
+    const QString lineas = leer("Lineas");
+    if (lineas == QLatin1String("H"))
+        grid->SetGridLines(LineasGrid::Horizontales);
+    else if (lineas == QLatin1String("V"))
+        grid->SetGridLines(LineasGrid::Verticales);
+    else if (lineas == QLatin1String("A"))
+        grid->SetGridLines(LineasGrid::Ambas);
+
+    const Alineacion a = leer("AlineacionColumnas") == QLatin1String("C") ? Alineacion::Centro
+                                                                          : Alineacion::Izquierda;
+    for (int col = 1; col <= grid->ColCount(); ++col)
+        grid->SetColHeaderAlign(col, a);
+}
+
+void F_ConfigurarGrid(Grid *grid, const QString &clave)
+{
+    if (!grid)
+        return;
+    grid->SuspendDrawing();
+    grid->setVisible(false);
+    grid->Clear();
+    grid->SetGridLines(LineasGrid::Ambas);
+    grid->SetCellFont(FuenteTahoma(8, false));
+    grid->SetHeaderFont(FuenteTahoma(8, true));
+    F_DefinirColumnas(grid, clave);
+    F_AplicarPreferenciasGrid(grid);
+    grid->SetDefaultRowHeight(AltoFilaGrid());
+    grid->ResumeDrawing();
+    grid->setVisible(true);
+}
+
+} // namespace sx
