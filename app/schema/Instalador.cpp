@@ -9,6 +9,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <limits>
+
 namespace sx {
 
 namespace {
@@ -123,7 +126,8 @@ int F_VersionInstalada()
     const QString texto =
         db::F_ObtenerDato(QStringLiteral("SELECT MAX(VERSION_BD) AS VERSION_BD FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'"),
                           QStringLiteral("VERSION_BD"));
-    return static_cast<int>(db::ValorEntero(texto));
+    const qint64 v = db::ValorEntero(texto);
+    return static_cast<int>(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso)
