@@ -66,17 +66,20 @@ QString primerValor(const Recordset &rs, const QString &campo) noexcept
 
 bool F_ConectarBD(Conexion &c, short destino, bool conTransaccion)
 {
+    bool abiertaAqui = false;
     try {
         comoDbError([&] {
             c.setConnectionString(F_CadenaConexion(destino));
             c.abrir();
+            abiertaAqui = true;
             if (conTransaccion)
                 c.beginTrans();
         });
         return true;
     } catch (const DbError &e) {
         F_TraducirError(e.descripcion);
-        cerrarEnSilencio(c); // no attachment left behind when only the transaction failed
+        if (abiertaAqui)
+            cerrarEnSilencio(c); // no attachment left behind when only the transaction failed
         return false;
     }
 }

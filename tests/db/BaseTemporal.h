@@ -1,0 +1,68 @@
+#pragma once
+// A throwaway embedded database per test, and a count of the attachments a
+// test may have left behind.
+#include "db/Driver.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sx::db::prueba {
+
+inline QString CadenaEmbebida(const QString &ruta)
+{
+    return QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=Y;Dialect=3;PWD=x;UID=SYSDBA");
+}
+
+inline void Ejecutar(const QString &ruta, const QStringList &sentencias)
+{
+    Conexion c;
+    c.setConnectionString(CadenaEmbebida(ruta));
+    c.abrir();
+    for (const QString &s : sentencias)
+        c.ejecutar(s);
+    c.cerrar();
+}
+
+inline Recordset Consultar(const QString &ruta, const QString &sql)
+{
+    Conexion c;
+    c.setConnectionString(CadenaEmbebida(ruta));
+    c.abrir();
+    Recordset rs;
+    c.consultar(sql, rs);
+    c.cerrar();
+    return rs;
+}
+
+// User attachments to the database other than the one that counts them.
+inline int OtrosAdjuntos(const QString &ruta)
+{
+    Recordset rs = Consultar(ruta, QStringLiteral(
+        "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
+        "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+    return static_cast<int>(rs.campo(QStringLiteral("N")).aEntero());
+}
+
+class BaseTemporal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ruta = dir.filePath(QStringLiteral("PRUEBA.FDB"));
+        ASSERT_NO_THROW(CrearBaseDatos(ruta));
+    }
+    void TearDown() override
+    {
+        // Every test must leave the database without attachments of its own.
+        if (QFile::exists(ruta)) {
+            EXPECT_EQ(OtrosAdjuntos(ruta), 0);
+        }
+    }
+    QString cadena() const { return CadenaEmbebida(ruta); }
+
+    QTemporaryDir dir;
+    QString ruta;
+};
+
+} // namespace sx::db::prueba
