@@ -1,0 +1,84 @@
+#include "config/Componentes.h"
+
+#include "profile/ComponentesQt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
+#include <QSettings>
+#include <QWidget>
+
+namespace sx {
+namespace {
+
+bool sirve(const QString &ruta, const QString &progId)
+{
+    if (!QFileInfo(ruta).isFile())
+        return false;
+    QPluginLoader cargador(ruta);
+    const QJsonObject meta = cargador.metaData();
+    if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(CTLINI_FABRICA_IID))
+        return false;
+    const QJsonArray ids = meta.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("ProgIds")).toArray();
+    for (const auto &id : ids)
+        if (id.toString().compare(progId, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+using EntradaDll = long (*)();
+
+bool llamar(const QString &ruta, const char *entrada)
+{
+    QLibrary biblioteca(ruta);
+    auto f = reinterpret_cast<EntradaDll>(biblioteca.resolve(entrada));
+    return f && f() == componentes::S_Ok;
+}
+
+} // namespace
+
+QString BibliotecaDeComponente(const QString &progId)
+{
+    QSettings registro(componentes::RutaRegistro(), QSettings::IniFormat);
+    const QString registrada = registro.value(progId + QLatin1Char('/') + componentes::kBiblioteca).toString();
+    if (!registrada.isEmpty() && sirve(registrada, progId))
+        return registrada;
+    const QDir carpeta(QCoreApplication::applicationDirPath());
+    for (const QFileInfo &f : carpeta.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
+        if (sirve(f.absoluteFilePath(), progId))
+            return f.absoluteFilePath();
+    return QString();
+}
+
+QWidget *CrearComponente(const QString &progId, QWidget *padre, QString *error)
+{
+    const QString ruta = BibliotecaDeComponente(progId);
+    if (ruta.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No se encuentra el componente \"%1\": no está registrado ni está junto al programa.")
+                         .arg(progId);
+        return nullptr;
+    }
+    // Libraries stay loaded for the life of the program, as components' code may
+    // still run from queued events after an instance is gone.
+    static QHash<QString, QPluginLoader *> cargadores;
+    QPluginLoader *&cargador = cargadores[ruta];
+    if (!cargador)
+        cargador = new QPluginLoader(ruta);
+    auto *fabrica = qobject_cast<FabricaComponentes *>(cargador->instance());
+    QWidget *w = fabrica ? fabrica->CrearInstancia(progId, padre) : nullptr;
+    if (!w && error)
+        *error = QStringLiteral("No se puede crear el componente \"%1\" de %2: %3")
+                     .arg(progId, ruta, fabrica ? QStringLiteral("la biblioteca no lo ofrece") : cargador->errorString());
+    return w;
+}
+
+bool RegistrarBiblioteca(const QString &ruta) { return llamar(ruta, "DllRegisterServer"); }
+bool DesregistrarBiblioteca(const QString &ruta) { return llamar(ruta, "DllUnregisterServer"); }
+
+} // namespace sx
