@@ -1,0 +1,176 @@
+#pragma once
+// The lifecycle every catalogue editor shares: the states new / modify / view,
+// the four buttons and F5/F6, the close protocol with its questions, the reuse
+// of an open editor when another record is opened, locking and clearing of the
+// inputs, the first letter of the name upper-cased and the saved window position.
+//
+// An editor is a non-modal window (Qt::Window) owned by the main window, one per
+// kind. A subclass builds its controls in its constructor, naming them as the
+// DefinicionEditor says, and fills the hooks below. Windows are created only
+// through Obtener / AbrirExistente / AbrirNuevo, which run the window load after
+// the constructor. A window that really closes is deleted (WA_DeleteOnClose).
+#include "main/Grid.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QAbstractButton;
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+
+namespace sx {
+
+namespace db {
+class Recordset;
+}
+
+enum EstadoEditor : short { ESTADO_NUEVO = 1, ESTADO_MODIFICAR = 2, ESTADO_CONSULTA = 3 };
+
+inline const QString kPreguntaEliminar = QStringLiteral("Está seguro de eliminar este elemento?");
+inline const QString kPreguntaSalirSinGuardar =
+    QStringLiteral("El nuevo registro no ha sido guardado.¿Desea salir sin guardarlo?");
+inline const QString kPreguntaGuardarCambios =
+    QStringLiteral("El registro actual ha sido modificado.¿Desea guardar los cambios?");
+// Shown when the record asked for is no longer in the database.
+inline const QString kRegistroInexistente =
+    QStringLiteral("El registro seleccionado ya no existe en la base de datos.");
+
+// Empties every input of a window: text boxes, check boxes (unchecked), combo
+// boxes (no selection, empty text; their items stay), list boxes and list views
+// (no items), grids (no rows). Controls inside a grid or a combo are left alone.
+void F_LimpiarControles(QWidget *ventana);
+
+// bloquear true: text boxes and combo boxes read-only (a locked combo opens no
+// list and takes no keys that change it), check boxes and buttons disabled,
+// grids not editable. false: the reverse. Labels, tabs and menus untouched.
+void F_BloquearControles(QWidget *ventana, bool bloquear);
+
+// Whether F_BloquearControles left a combo box locked.
+bool ComboBloqueado(const QWidget *combo);
+
+// The names that tie a subclass's controls to the lifecycle.
+struct DefinicionEditor {
+    QString forma;           // objectName of the window; settings section "F_" + forma
+    QString etiquetaAccion;  // objectName of the action label
+    QString captionNuevo;    // action label for a new record
+    QString captionRegistro; // action label for an existing record
+    QString cajaNombre;      // objectName of the name box (a QLineEdit)
+};
+
+class EditorBase : public QWidget {
+    Q_OBJECT
+public:
+    ~EditorBase() override;
+
+    const DefinicionEditor &Definicion() const { return def_; }
+    short Estado() const { return estado_; }
+    bool Guardado() const { return guardado_; }
+    int RegistroId() const { return registroId_; }
+    Grid *PlObjeto() const { return lista_; }
+    QLineEdit *CajaNombre() const { return cajaNombre_; }
+
+    // The four commands (buttons BtnGuardaryNuevo, BtnGuardaryCerrar,
+    // BtnModificar, BtnEliminar; F5 and F6 anywhere in the window).
+    void F_GuardarYNuevo();
+    void F_GuardarYCerrar();
+    void F_Modificar();
+    void F_Eliminar();
+
+    // Validates and saves. False at once in the view state. True only when all
+    // was committed; the list has then been updated. A run-time error inside
+    // the save is shown ("Error. <number> <description>", title "Saldexa")
+    // and counts as a failure.
+    bool F_Guardar();
+    virtual bool F_ValidarDatos() = 0;
+
+    // Init: state and list grid; state 1 then runs the new-record operation.
+    // Subclasses that prepare more (currencies, name, id) override it and call
+    // the base first or last as their order requires.
+    virtual void F_Init(short estado, Grid *lista);
+    // New record: empties and unlocks the window, runs F_PrepararNuevo, shows
+    // the "new" caption and disables BtnModificar and BtnEliminar.
+    void F_NuevoRegistro();
+    // Fill: locks the window, runs F_CopiarCampos (which sets the record id),
+    // shows the record caption and enables BtnModificar and BtnEliminar.
+    void F_LlenarRegistro(db::Recordset &rs);
+
+    // ---- one window per kind ----
+    // The open flag of a kind: set while its window exists.
+    static bool Abierto(const QString &forma);
+    // The window of a kind, or nullptr when none exists.
+    static EditorBase *Ventana(const QString &forma);
+
+    // The existing window of E, or a new one (window load: open flag set,
+    // position restored).
+    template <class E>
+    static E *Obtener(QWidget *duenio)
+    {
+        return static_cast<E *>(ObtenerDe(E::kForma, [](QWidget *d) -> EditorBase * { return new E(d); }, duenio));
+    }
+    // Opens record id of E, reusing an open window through its close protocol.
+    // Returns the window shown, or nullptr when nothing was opened.
+    template <class E>
+    static E *AbrirExistente(int id, Grid *lista, QWidget *duenio)
+    {
+        return static_cast<E *>(
+            AbrirExistenteDe(E::kForma, [](QWidget *d) -> EditorBase * { return new E(d); }, id, lista, duenio));
+    }
+    // Opens E empty for a new record; an open window is asked to close first.
+    template <class E>
+    static E *AbrirNuevo(Grid *lista, QWidget *duenio)
+    {
+        return static_cast<E *>(
+            AbrirNuevoDe(E::kForma, [](QWidget *d) -> EditorBase * { return new E(d); }, lista, duenio));
+    }
+
+    // Asks every open editor to close (each may ask its question). False when
+    // one of them stayed open. For the main window's own close.
+    static bool F_CerrarEditores();
+
+    using Fabrica = std::function<EditorBase *(QWidget *)>;
+    static EditorBase *ObtenerDe(const QString &forma, const Fabrica &crear, QWidget *duenio);
+    static EditorBase *AbrirExistenteDe(const QString &forma, const Fabrica &crear, int id, Grid *lista,
+                                        QWidget *duenio);
+    static EditorBase *AbrirNuevoDe(const QString &forma, const Fabrica &crear, Grid *lista, QWidget *duenio);
+
+protected:
+    EditorBase(DefinicionEditor def, QWidget *duenio);
+
+    // ---- hooks ----
+    // The editor's own preparation of a new record (after clear and unlock).
+    virtual void F_PrepararNuevo() {}
+    // Copies the current row of rs into the controls and sets the record id.
+    virtual void F_CopiarCampos(db::Recordset &rs) = 0;
+    // The save proper, called only outside the view state. May throw; F_Guardar
+    // catches. True only when committed and the list updated.
+    virtual bool F_GuardarRegistro() = 0;
+    // The delete of the list operations with the list grid and the record id.
+    virtual bool F_EliminarRegistro() = 0;
+    // The query that reads one record by its id.
+    virtual QString F_ConsultaRegistro(int id) const = 0;
+
+    void setRegistroId(int id) { registroId_ = id; }
+    void setGuardado(bool g) { guardado_ = g; }
+    QAbstractButton *Boton(const QString &nombre) const;
+
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void F_CargarVentana(QWidget *duenio);
+    bool F_PuedeCerrar();
+    void F_MostrarEnFrente(QWidget *duenio);
+    void F_NombreCambiado(const QString &texto);
+
+    DefinicionEditor def_;
+    short estado_ = ESTADO_CONSULTA;
+    bool guardado_ = false;
+    int registroId_ = 0;
+    QPointer<Grid> lista_;
+    QLineEdit *cajaNombre_ = nullptr;
+    QLabel *etiquetaAccion_ = nullptr;
+};
+
+} // namespace sx
