@@ -49,13 +49,12 @@ void cerrarEnSilencio(Conexion &c) noexcept
     }
 }
 
-QString primerValor(const Recordset &rs, const QString &campo) noexcept
+QString primerValor(Recordset &rs, const QString &campo) noexcept
 {
     try {
         if (rs.abierto() && rs.recordCount() > 0 && rs.tieneCampo(campo)) {
-            Recordset &r = const_cast<Recordset &>(rs);
-            r.moveFirst();
-            return r.campo(campo).aTexto();
+            rs.moveFirst();
+            return rs.campo(campo).aTexto();
         }
     } catch (...) {
     }
@@ -147,7 +146,8 @@ bool F_ConsultarSQL(Conexion &c, Recordset &rs, const QString &sql, short destin
             rs.detach();
         });
     } catch (const DbError &e) {
-        F_DesconectarBD(c, true);
+        if (c.abierta())
+            F_DesconectarBD(c, true);
         mostrarError(QStringLiteral("Error: ") + e.descripcion);
         cerrarEnSilencio(c);
     }
