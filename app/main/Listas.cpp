@@ -1,0 +1,204 @@
+#include "main/Listas.h"
+
+#include "db/Sentencias.h"
+#include "main/ConfigGrid.h"
+#include "main/Grid.h"
+#include "main/Principal.h"
+#include "ui/Mensajes.h"
+
+#include <charconv>
+
+namespace sx {
+
+namespace {
+
+const DatosLista kListas[] = {
+    {kListaPoliticas,
+     QStringLiteral("SELECT POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, CASE WHEN ACTIVO = 'S' THEN 1 "
+                    "ELSE 0 END AS ACTIVO FROM KVR_POLITICAS_MONEDERO"),
+     QStringLiteral("POLITICA_MONEDERO_ID"), QStringLiteral("POLITICAS_MONEDERO")},
+    {kListaFormasCobro,
+     QStringLiteral("SELECT A.FORMA_COBRO_ID, NOMBRE, CASE WHEN USAR_MONEDERO = 'S' THEN 1 ELSE 0 END AS "
+                    "USAR_MONEDERO FROM FORMAS_COBRO A LEFT JOIN KVR_FORMA_COBRO_MONEDERO B ON "
+                    "(A.FORMA_COBRO_ID = B.FORMA_COBRO_ID)"),
+     QStringLiteral("FORMA_COBRO_ID"), QStringLiteral("FORMAS_COBROS")},
+    {kListaTiposClientes,
+     QStringLiteral("SELECT NOMBRE, A.TIPO_CLIENTE_ID, ES_PREDET, CASE WHEN USAR_MONEDERO = 'S' THEN 1 ELSE "
+                    "0 END AS USAR_MONEDERO FROM TIPOS_CLIENTES A LEFT JOIN KVR_TIPOS_CLIENTES B ON "
+                    "(A.TIPO_CLIENTE_ID = B.TIPO_CLIENTE_ID)"),
+     QStringLiteral("TIPO_CLIENTE_ID"), QStringLiteral("TIPOS_CLIENTES")},
+};
+
+void cargarLista(Grid *grid, const QString &clave)
+{
+    const DatosLista *lista = F_DatosLista(clave);
+    if (!grid || !lista)
+        return;
+    db::Conexion c;
+    if (!db::F_ConectarBD(c, db::BD_EMPRESA, false)) {
+        // The grid stays empty; say why rather than show an empty list as if it were true.
+        const QString error = db::Estado().UltimoError;
+        MsgBox(error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : error,
+               Icono::Error, Botones::Aceptar, kTituloComun);
+        return;
+    }
+    db::Recordset rs;
+    if (db::F_EjecutarSQL(c, lista->consulta, &rs, false)) {
+        try {
+            if (rs.recordCount() > 0) {
+                rs.setSort(QStringLiteral("NOMBRE ASC"));
+                grid->FillFromRS(rs);
+            }
+        } catch (const db::DbError &) {
+            // Every list query has NOMBRE; nothing more to do if the rows cannot be read.
+        }
+    }
+    rs.detach();
+}
+
+// The delete of one record; the row goes only once the delete is committed.
+bool eliminar(Grid *grid, int id, const QString &sentencia, const QString &clave, const QString &mensaje)
+{
+    db::Conexion c;
+    if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
+        return false;
+    if (!db::F_EjecutarSQL(c, sentencia + QString::number(id), nullptr, true)) {
+        MsgBox(mensaje, Icono::Error, Botones::Aceptar, kTituloComun);
+        return false;
+    }
+    if (!db::F_DesconectarBD(c, true))
+        return false;
+    if (grid && F_MANDAOPCION() == clave) {
+        const int fila = F_BuscarFila(grid, F_DatosLista(clave)->columnaId, QString::number(id));
+        if (fila > 0)
+            grid->RemoveRow(fila);
+    }
+    return true;
+}
+
+// The row a refresh writes: a new last row (modo 1) or the row of the id (modo 2); 0 for none.
+int filaDeRefresco(Grid *grid, const QString &clave, int id, int modo)
+{
+    if (!grid || F_MANDAOPCION() != clave)
+        return 0;
+    if (modo == 1) {
+        grid->AddRow();
+        return grid->RowCount();
+    }
+    if (modo == 2)
+        return F_BuscarFila(grid, F_DatosLista(clave)->columnaId, QString::number(id));
+    return 0;
+}
+
+void desmarcarTodas(Grid *grid, const QString &columna)
+{
+    for (int f = 1; f <= grid->RowCount(); ++f)
+        grid->SetCellValue(f, columna, 0);
+}
+
+int marca(const QString &bandera)
+{
+    return bandera == QLatin1String("S") ? 1 : 0;
+}
+
+// The shortest text that reads back as the same single-precision number, as
+// the list shows the stored value (12.5, not 12.5000000).
+QString textoPorcentaje(float v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+}
+
+} // namespace
+
+const DatosLista *F_DatosLista(const QString &clave)
+{
+    for (const DatosLista &l : kListas)
+        if (l.clave == clave)
+            return &l;
+    return nullptr;
+}
+
+void F_CargarListaPoliticas(Grid *grid)
+{
+    cargarLista(grid, kListaPoliticas);
+}
+
+void F_CargarListaFormasCobro(Grid *grid)
+{
+    cargarLista(grid, kListaFormasCobro);
+}
+
+void F_CargarListaTiposClientes(Grid *grid)
+{
+    cargarLista(grid, kListaTiposClientes);
+}
+
+bool F_EliminarFormaCobro(Grid *grid, int id)
+{
+    return eliminar(grid, id, QStringLiteral("DELETE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = "), kListaFormasCobro,
+                    QStringLiteral("Esta forma de cobro no se puede eliminar, debido a que esta asignada a algún "
+                                   "elemento."));
+}
+
+bool F_EliminarTipoCliente(Grid *grid, int id)
+{
+    return eliminar(grid, id, QStringLiteral("DELETE FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID="),
+                    kListaTiposClientes,
+                    QStringLiteral("Este tipo de cliente no se puede eliminar, debido a que esta asignado a algún "
+                                   "documento."));
+}
+
+bool F_EliminarPolitica(Grid *grid, int id)
+{
+    return eliminar(grid, id, QStringLiteral("DELETE FROM KVR_POLITICAS_MONEDERO WHERE POLITICA_MONEDERO_ID = "),
+                    kListaPoliticas,
+                    QStringLiteral("Esta política de monedero no se puede eliminar, debido a que esta asignada a "
+                                   "algún elemento."));
+}
+
+void F_ActualizaFormaCobroLista(Grid *grid, int id, const QString &nombre, const QString &usarMonedero, int modo)
+{
+    const int fila = filaDeRefresco(grid, kListaFormasCobro, id, modo);
+    if (fila == 0)
+        return;
+    grid->SetCellValue(fila, QStringLiteral("FORMA_COBRO_ID"), QString::number(id));
+    // Only one payment method pays with the wallet.
+    if (marca(usarMonedero) == 1)
+        desmarcarTodas(grid, QStringLiteral("USAR_MONEDERO"));
+    grid->SetCellValue(fila, QStringLiteral("USAR_MONEDERO"), marca(usarMonedero));
+    grid->SetCellValue(fila, QStringLiteral("NOMBRE"), nombre);
+}
+
+void F_ActualizaTipoClienteLista(Grid *grid, int id, const QString &nombre, const QString &usarMonedero, int modo)
+{
+    const int fila = filaDeRefresco(grid, kListaTiposClientes, id, modo);
+    if (fila == 0)
+        return;
+    grid->SetCellValue(fila, QStringLiteral("TIPO_CLIENTE_ID"), QString::number(id));
+    grid->SetCellValue(fila, QStringLiteral("USAR_MONEDERO"), marca(usarMonedero));
+    grid->SetCellValue(fila, QStringLiteral("NOMBRE"), nombre);
+}
+
+void F_ActualizaPoliticaLista(Grid *grid, int id, const QString &nombre, float pctjeMonedero,
+                              const QString &activo, int modo)
+{
+    const int fila = filaDeRefresco(grid, kListaPoliticas, id, modo);
+    if (fila == 0)
+        return;
+    grid->SetCellValue(fila, QStringLiteral("POLITICA_MONEDERO_ID"), QString::number(id));
+    grid->SetCellValue(fila, QStringLiteral("NOMBRE"), nombre);
+    grid->SetCellValue(fila, QStringLiteral("PCTJE_MONEDERO"), textoPorcentaje(pctjeMonedero));
+    // Only one policy is active.
+    if (marca(activo) == 1)
+        desmarcarTodas(grid, QStringLiteral("ACTIVO"));
+    grid->SetCellValue(fila, QStringLiteral("ACTIVO"), marca(activo));
+}
+
+int F_BuscarFila(Grid *grid, const QString &columna, const QString &texto)
+{
+    return grid ? grid->FindRow(columna, texto) : 0;
+}
+
+} // namespace sx

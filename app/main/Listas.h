@@ -1,0 +1,53 @@
+#pragma once
+// The three lists of the main window: their queries, loading them into the list
+// grid, deleting a record with its row, and keeping the row of a record an
+// editor has just saved up to date without a reload.
+//
+// Deletes and refreshes touch the grid only while the main window shows the
+// list of their table (F_MANDAOPCION); the grid argument may be nullptr.
+#include <QString>
+
+namespace sx {
+
+class Grid;
+
+// A list key with its query, the column that holds each row's identifier and
+// the table name by which an editor is chosen for a row.
+struct DatosLista {
+    QString clave;
+    QString consulta;
+    QString columnaId;
+    QString tabla;
+};
+
+// nullptr for a key that names none of the three lists.
+const DatosLista *F_DatosLista(const QString &clave);
+
+// Fill a grid already prepared by F_ConfigurarGrid, rows in name order. A query
+// that fails has shown its message; the grid keeps its columns and no rows.
+void F_CargarListaPoliticas(Grid *grid);
+void F_CargarListaFormasCobro(Grid *grid);
+void F_CargarListaTiposClientes(Grid *grid);
+
+// Delete the record from the company database and, when its list is shown, its
+// row. False when the database refused (the table's message has been shown) or
+// could not be opened (nothing shown; the translation is in UltimoError).
+bool F_EliminarFormaCobro(Grid *grid, int id);
+bool F_EliminarTipoCliente(Grid *grid, int id);
+bool F_EliminarPolitica(Grid *grid, int id);
+
+// After an editor's save. modo 1: the record is new, a row is appended;
+// modo 2: the row of the identifier is rewritten (none when it is not listed).
+// Flags are 'S' or 'N'; a wallet payment method or an active policy clears the
+// mark of every other row. The list is not re-sorted.
+void F_ActualizaFormaCobroLista(Grid *grid, int id, const QString &nombre, const QString &usarMonedero,
+                                int modo);
+void F_ActualizaTipoClienteLista(Grid *grid, int id, const QString &nombre, const QString &usarMonedero,
+                                 int modo);
+void F_ActualizaPoliticaLista(Grid *grid, int id, const QString &nombre, float pctjeMonedero,
+                              const QString &activo, int modo);
+
+// The first row whose displayed text under the column equals texto exactly; 0 when none.
+int F_BuscarFila(Grid *grid, const QString &columna, const QString &texto);
+
+} // namespace sx

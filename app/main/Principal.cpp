@@ -1,0 +1,504 @@
+#include "main/Principal.h"
+
+#include "db/EstadoConexion.h"
+#include "main/ConfigGrid.h"
+#include "main/Grid.h"
+#include "main/Iconos.h"
+#include "main/Listas.h"
+#include "schema/Instalador.h"
+#include "ui/Anclaje.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <limits>
+
+namespace sx {
+
+namespace {
+
+QPointer<Principal> &instancia()
+{
+    static QPointer<Principal> p;
+    return p;
+}
+
+Principal::AbridorRegistros &abridor()
+{
+    static Principal::AbridorRegistros f;
+    return f;
+}
+
+Principal::NuevaPolitica &nuevaPolitica()
+{
+    static Principal::NuevaPolitica f;
+    return f;
+}
+
+// Designed size of the client area; the anchor margins are taken against it.
+constexpr int kAnchoDiseno = 1000;
+constexpr int kAltoDiseno = 640;
+constexpr int kAltoBarra = 44;
+constexpr int kAltoTitulo = 34;
+constexpr int kAltoEstado = 24;
+constexpr int kAnchoMenu = 210;
+
+const QString kTituloVentana = QStringLiteral("::. Saldexa para Microsip ver. 3.3 .::");
+const QString kTituloInicio = QStringLiteral("Sistema de Saldexa");
+const QString kTextoRegistros = QStringLiteral("No. de registros: ");
+
+const QString kEstilo = QStringLiteral(
+    "#FrameBarraEstandar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfe, stop:1 #e3e8ef);"
+    "  border: none; border-bottom: 1px solid #b4bfcc; }"
+    "#Picture1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d4a75, stop:1 #3b7cc0);"
+    "  border: none; }"
+    "#LblSystem { color: white; }"
+    "#FrameMenu { background: #f2f5f9; border: none; border-right: 1px solid #b4bfcc; }"
+    "#BtnListas { background: #dce4ee; border: none; border-bottom: 1px solid #b4bfcc; font-weight: bold;"
+    "  text-align: left; padding-left: 10px; color: #1d4a75; }"
+    "#FrameListas { background: transparent; border: none; }"
+    "#FrameListas QLabel { color: #1d2b3a; }"
+    "#FrameListas QLabel:hover { color: #1d4a75; text-decoration: underline; }"
+    "#StatusBar1 { background: #e9edf2; border-top: 1px solid #b4bfcc; }"
+    "#StatusBar1 QLabel { padding-left: 6px; padding-right: 6px; }");
+
+// What each of the nine install steps puts into the company database.
+QString descripcionPaso(int paso)
+{
+    static const char *const kPasos[] = {
+        "Tabla de versiones",          "Tablas del monedero",
+        "Llaves e índices",            "Triggers de las tablas",
+        "Atributo del cliente y excepciones", "Procedimientos del monedero",
+        "Procedimientos del punto de venta",  "Triggers de los cobros",
+        "Permisos",
+    };
+    return (paso >= 1 && paso <= static_cast<int>(std::size(kPasos))) ? QString::fromUtf8(kPasos[paso - 1])
+                                                                       : QString();
+}
+
+void ponerTag(QWidget *w, const char *tag)
+{
+    w->setProperty("Tag", QString::fromLatin1(tag));
+}
+
+// The home view: a quiet panel with the program's name and the open company.
+class PanelInicio : public QWidget {
+public:
+    explicit PanelInicio(QWidget *parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fondo(0, 0, 0, height());
+        fondo.setColorAt(0, QColor(0xff, 0xff, 0xff));
+        fondo.setColorAt(1, QColor(0xe4, 0xeb, 0xf3));
+        p.fillRect(rect(), fondo);
+        p.setPen(QColor(0xc3, 0xcc, 0xd8));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+
+        const int lado = std::min(128, std::max(32, height() / 4));
+        const int arriba = std::max(12, height() / 2 - lado - 40);
+        const QPixmap icono = IconoTema(QStringLiteral("kwalletmanager"), QStyle::SP_DriveHDIcon).pixmap(lado, lado);
+        p.drawPixmap((width() - lado) / 2, arriba, icono);
+
+        int y = arriba + lado + 16;
+        QFont titulo = FuenteTahoma(20, true);
+        p.setFont(titulo);
+        p.setPen(QColor(0x1d, 0x4a, 0x75));
+        const int altoTitulo = QFontMetrics(titulo).height();
+        p.drawText(QRect(0, y, width(), altoTitulo), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("Saldexa para Microsip"));
+        y += altoTitulo + 6;
+
+        QFont texto = FuenteTahoma(10);
+        p.setFont(texto);
+        p.setPen(QColor(0x4a, 0x55, 0x63));
+        const int altoTexto = QFontMetrics(texto).height();
+        p.drawText(QRect(0, y, width(), altoTexto), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("Monedero electrónico para los clientes del punto de venta"));
+        y += altoTexto + 18;
+
+        const QString empresa = db::Estado().EmpresaActual;
+        if (!empresa.isEmpty()) {
+            p.setFont(FuenteTahoma(10, true));
+            p.setPen(QColor(0x1d, 0x2b, 0x3a));
+            p.drawText(QRect(0, y, width(), altoTexto), Qt::AlignHCenter | Qt::AlignVCenter,
+                       QStringLiteral("Empresa: ") + empresa);
+            y += altoTexto + 6;
+        }
+        p.setFont(texto);
+        p.setPen(QColor(0x6b, 0x76, 0x84));
+        p.drawText(QRect(0, y, width(), altoTexto), Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("Elija una lista en el panel de la izquierda."));
+    }
+};
+
+} // namespace
+
+void Principal::EstablecerAbridorRegistros(AbridorRegistros f)
+{
+    abridor() = std::move(f);
+}
+
+void Principal::EstablecerNuevaPolitica(NuevaPolitica f)
+{
+    nuevaPolitica() = std::move(f);
+}
+
+Principal::Principal(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Principal"));
+    setWindowTitle(kTituloVentana);
+    setWindowIcon(IconoTema(QStringLiteral("kwalletmanager")));
+    setFont(FuenteTahoma(9));
+    instancia() = this;
+
+    crearMenus();
+    crearControles();
+
+    // Margins are recorded against the designed client area, then kept on every resize.
+    centralWidget()->resize(kAnchoDiseno, kAltoDiseno);
+    F_AnclarControles(this);
+    centralWidget()->installEventFilter(this);
+    resize(kAnchoDiseno, kAltoDiseno + menuBar()->sizeHint().height());
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+Principal::~Principal()
+{
+    if (instancia() == this)
+        instancia() = nullptr;
+}
+
+void Principal::crearMenus()
+{
+    QMenu *archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    archivo->setObjectName(QStringLiteral("MnuArchivo"));
+    QAction *salir = archivo->addAction(IconoTema(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton),
+                                        QStringLiteral("&Salir"));
+    salir->setObjectName(QStringLiteral("OpSalir"));
+    connect(salir, &QAction::triggered, this, &QWidget::close);
+
+    QMenu *config = menuBar()->addMenu(QStringLiteral("&Configuración"));
+    config->setObjectName(QStringLiteral("MnuConfiguracion"));
+    QAction *conectar = config->addAction(
+        IconoTema(QStringLiteral("network-connect"), QStyle::SP_DriveNetIcon), QStringLiteral("&Conectar monedero"));
+    conectar->setObjectName(QStringLiteral("OpConectarMonedero"));
+    connect(conectar, &QAction::triggered, this, &Principal::ConectarMonedero);
+}
+
+void Principal::crearControles()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("AreaPrincipal"));
+    central->setStyleSheet(kEstilo);
+    setCentralWidget(central);
+
+    // Toolbar.
+    auto *barra = new QFrame(central);
+    barra->setObjectName(QStringLiteral("FrameBarraEstandar"));
+    barra->setGeometry(0, 0, kAnchoDiseno, kAltoBarra);
+    ponerTag(barra, "<top><left><right>");
+
+    auto *abrir = new QToolButton(barra);
+    abrir->setObjectName(QStringLiteral("CmdAbrir"));
+    abrir->setToolTip(QStringLiteral("Abrir"));
+    abrir->setIcon(IconoTema(QStringLiteral("document-open"), QStyle::SP_DialogOpenButton));
+    abrir->setIconSize(QSize(24, 24));
+    abrir->setAutoRaise(true);
+    abrir->setGeometry(6, 4, 36, 36);
+    connect(abrir, &QToolButton::clicked, this, &Principal::AbrirFilaActual);
+
+    auto *comodin = new QPushButton(QStringLiteral("KVR Monedero"), barra);
+    comodin->setObjectName(QStringLiteral("BtnComodin"));
+    comodin->setIcon(IconoTema(QStringLiteral("wallet-open"), QStyle::SP_FileDialogNewFolder));
+    comodin->setIconSize(QSize(22, 22));
+    comodin->setToolTip(QStringLiteral("Nueva política de monedero"));
+    comodin->setGeometry(48, 5, 150, 34);
+    connect(comodin, &QPushButton::clicked, this, &Principal::NuevaPoliticaMonedero);
+
+    auto *home = new QToolButton(barra);
+    home->setObjectName(QStringLiteral("CmdHome"));
+    home->setToolTip(QStringLiteral("Home"));
+    home->setIcon(IconoTema(QStringLiteral("go-home"), QStyle::SP_DirHomeIcon));
+    home->setIconSize(QSize(24, 24));
+    home->setAutoRaise(true);
+    home->setGeometry(204, 4, 36, 36);
+    connect(home, &QToolButton::clicked, this, &Principal::MostrarInicio);
+
+    // Title band.
+    auto *banda = new QFrame(central);
+    banda->setObjectName(QStringLiteral("Picture1"));
+    banda->setGeometry(0, kAltoBarra, kAnchoDiseno, kAltoTitulo);
+    ponerTag(banda, "<top><left><right>");
+    lblSystem_ = new QLabel(kTituloInicio, banda);
+    lblSystem_->setObjectName(QStringLiteral("LblSystem"));
+    lblSystem_->setFont(FuenteTahoma(13, true));
+    lblSystem_->setGeometry(14, 0, 760, kAltoTitulo);
+    lblSystem_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    const int arribaCuerpo = kAltoBarra + kAltoTitulo;
+    const int altoCuerpo = kAltoDiseno - arribaCuerpo - kAltoEstado;
+
+    // Navigation panel.
+    auto *menu = new QFrame(central);
+    menu->setObjectName(QStringLiteral("FrameMenu"));
+    menu->setGeometry(0, arribaCuerpo, kAnchoMenu, altoCuerpo);
+    ponerTag(menu, "<BOTTOM><TOP>");
+
+    auto *listas = new QPushButton(QStringLiteral("Listas"), menu);
+    listas->setObjectName(QStringLiteral("BtnListas"));
+    listas->setIcon(IconoTema(QStringLiteral("view-list-details"), QStyle::SP_FileDialogListView));
+    listas->setIconSize(QSize(16, 16));
+    listas->setFocusPolicy(Qt::NoFocus);
+    listas->setGeometry(0, 0, kAnchoMenu - 1, 30);
+
+    auto *marco = new QFrame(menu);
+    marco->setObjectName(QStringLiteral("FrameListas"));
+    marco->setGeometry(0, 30, kAnchoMenu - 1, 172);
+
+    struct Opcion {
+        const char *boton;
+        const char *etiqueta;
+        const char *texto;
+        const char *icono;
+        QStyle::StandardPixmap alterno;
+        QString clave;
+    };
+    const Opcion opciones[] = {
+        {"OpPoliticasMonedero", "LblPolitcasMonedero", "&Políticas de Saldexa", "format-number-percent",
+         QStyle::SP_FileDialogDetailedView, kListaPoliticas},
+        {"OpFormasCobro", "LblFormasCobro", "&Formas de cobro", "view-bank", QStyle::SP_DriveHDIcon,
+         kListaFormasCobro},
+        {"OptTiposClientes", "Label1", "&Tipos clientes", "system-users", QStyle::SP_DirHomeIcon,
+         kListaTiposClientes},
+    };
+    int y = 8;
+    for (const Opcion &o : opciones) {
+        auto *boton = new QToolButton(marco);
+        boton->setObjectName(QLatin1String(o.boton));
+        boton->setIcon(IconoTema(QLatin1String(o.icono), o.alterno));
+        boton->setIconSize(QSize(32, 32));
+        boton->setAutoRaise(true);
+        boton->setToolTip(QString::fromUtf8(o.texto).remove(QLatin1Char('&')));
+        boton->setGeometry(10, y, 46, 46);
+        const QString clave = o.clave;
+        connect(boton, &QToolButton::clicked, this, [this, clave] { MostrarLista(clave); });
+
+        auto *etiqueta = new QLabel(QString::fromUtf8(o.texto), marco);
+        etiqueta->setObjectName(QLatin1String(o.etiqueta));
+        etiqueta->setBuddy(boton);
+        etiqueta->setCursor(Qt::PointingHandCursor);
+        etiqueta->setGeometry(62, y, kAnchoMenu - 70, 46);
+        etiqueta->installEventFilter(this);
+        y += 54;
+    }
+
+    // The list, and the home panel in the same place.
+    const QRect areaLista(kAnchoMenu + 4, arribaCuerpo, kAnchoDiseno - kAnchoMenu - 8, altoCuerpo);
+    pictureImagen_ = new PanelInicio(central);
+    pictureImagen_->setObjectName(QStringLiteral("PictureImagen"));
+    pictureImagen_->setGeometry(areaLista);
+    ponerTag(pictureImagen_, "<top><left><right><bottom>");
+
+    grid_ = new Grid(central);
+    grid_->setObjectName(QStringLiteral("GridVista"));
+    grid_->setGeometry(areaLista);
+    ponerTag(grid_, "<top><left><right><bottom>");
+    grid_->hide();
+    // The list is read-only: rows open in their editors instead.
+    connect(grid_, &Grid::solicitudEdicion, this, [](int, int, bool *cancelar) { *cancelar = true; });
+    connect(grid_, &Grid::celdaActualCambiada, this, [this](int, int columna) {
+        if (columna >= 1)
+            grid_->SetSearchCol(columna);
+    });
+    connect(grid_, &Grid::celdaDobleClic, this, [this](int fila, int, bool *) {
+        if (fila >= 1)
+            AbrirFilaActual();
+    });
+    connect(grid_, &Grid::teclaPresionada, this, [this](int *codigo) {
+        if (*codigo == 13)
+            AbrirFilaActual();
+    });
+
+    // Status bar: panel 1 the record count, panel 2 free.
+    statusBar_ = new QStatusBar(central);
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar_->setSizeGripEnabled(false);
+    statusBar_->setGeometry(0, kAltoDiseno - kAltoEstado, kAnchoDiseno - 28, kAltoEstado);
+    ponerTag(statusBar_, "<left><right><bottom>");
+    panel1_ = new QLabel(statusBar_);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setMinimumWidth(180);
+    panel2_ = new QLabel(statusBar_);
+    panel2_->setObjectName(QStringLiteral("Panel2"));
+    statusBar_->addWidget(panel1_);
+    statusBar_->addWidget(panel2_, 1);
+
+    auto *imagen = new QLabel(central);
+    imagen->setObjectName(QStringLiteral("Image1"));
+    imagen->setPixmap(IconoTema(QStringLiteral("kwalletmanager"), QStyle::SP_DriveHDIcon).pixmap(20, 20));
+    imagen->setGeometry(kAnchoDiseno - 24, kAltoDiseno - kAltoEstado + 2, 20, 20);
+    ponerTag(imagen, "<right><bottom>");
+}
+
+void Principal::MostrarLista(const QString &clave)
+{
+    static const struct {
+        const QString &clave;
+        const char *titulo;
+    } kTitulos[] = {
+        {kListaPoliticas, "Políticas del Saldexa"},
+        {kListaFormasCobro, "Formas de cobro"},
+        {kListaTiposClientes, "Tipos de clientes"},
+    };
+    for (const auto &t : kTitulos) {
+        if (t.clave == clave) {
+            clave_ = clave;
+            lblSystem_->setText(QString::fromUtf8(t.titulo));
+            F_CargarLista();
+            return;
+        }
+    }
+}
+
+void Principal::F_CargarLista()
+{
+    grid_->SuspendDrawing();
+    F_ConfigurarGrid(grid_, clave_);
+    pictureImagen_->hide();
+    if (clave_ == kListaPoliticas)
+        F_CargarListaPoliticas(grid_);
+    else if (clave_ == kListaFormasCobro)
+        F_CargarListaFormasCobro(grid_);
+    else if (clave_ == kListaTiposClientes)
+        F_CargarListaTiposClientes(grid_);
+    panel2_->clear();
+    panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
+    grid_->ResumeDrawing();
+}
+
+void Principal::MostrarInicio()
+{
+    grid_->RemoveAllRows();
+    grid_->hide();
+    pictureImagen_->show();
+}
+
+void Principal::AbrirFilaActual()
+{
+    const int fila = grid_->CurRow();
+    if (fila == 0)
+        return;
+    const DatosLista *lista = F_DatosLista(clave_);
+    if (!lista)
+        return;
+    bool ok = false;
+    const qlonglong id = grid_->CellValue(fila, lista->columnaId).toLongLong(&ok);
+    if (!ok || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+        return;
+    if (abridor())
+        abridor()(static_cast<int>(id), lista->tabla, grid_, this);
+}
+
+void Principal::NuevaPoliticaMonedero()
+{
+    if (clave_ == kListaPoliticas && nuevaPolitica())
+        nuevaPolitica()(grid_, this);
+}
+
+void Principal::ConectarMonedero()
+{
+    if (instalando_)
+        return;
+    instalando_ = true;
+
+    QProgressDialog progreso(this);
+    progreso.setObjectName(QStringLiteral("DlgProgresoMonedero"));
+    progreso.setWindowTitle(QStringLiteral("Conectar monedero"));
+    progreso.setCancelButton(nullptr);
+    progreso.setAutoClose(false);
+    progreso.setAutoReset(false);
+    progreso.setMinimumDuration(0);
+    progreso.setMinimumWidth(380);
+    progreso.setRange(0, kVersionMonedero);
+    progreso.setValue(0);
+    progreso.setLabelText(QStringLiteral("Revisando la versión instalada del monedero..."));
+    progreso.show();
+    // Paint, but take no clicks or keys while the install holds the thread.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    F_ConectarMonedero([&](int paso, int total) {
+        progreso.setMaximum(total);
+        progreso.setValue(paso - 1);
+        progreso.setLabelText(QStringLiteral("Conectando el monedero con la empresa...\nPaso %1 de %2: %3")
+                                  .arg(paso)
+                                  .arg(total)
+                                  .arg(descripcionPaso(paso)));
+        emit pasoMonedero(paso, total);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+
+    progreso.close();
+    instalando_ = false;
+}
+
+bool Principal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == centralWidget() && evento->type() == QEvent::Resize) {
+        F_AjustarControles(this);
+    } else if (evento->type() == QEvent::MouseButtonRelease) {
+        // A list's label acts like its button.
+        if (auto *etiqueta = qobject_cast<QLabel *>(objeto))
+            if (auto *boton = qobject_cast<QAbstractButton *>(etiqueta->buddy()))
+                boton->click();
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void Principal::closeEvent(QCloseEvent *evento)
+{
+    // Editors are owned by this window: each gets its own close, so none loses work silently.
+    const QList<QWidget *> hijas = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : hijas) {
+        if (w->isWindow() && w->isVisible() && !w->close()) {
+            evento->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(evento);
+}
+
+QString F_MANDAOPCION()
+{
+    const Principal *p = instancia();
+    return p ? p->ClaveLista() : QString();
+}
+
+Principal *F_MostrarPrincipal()
+{
+    if (Principal *p = instancia()) {
+        p->show();
+        p->raise();
+        p->activateWindow();
+        return p;
+    }
+    auto *p = new Principal;
+    p->setAttribute(Qt::WA_DeleteOnClose);
+    p->show();
+    return p;
+}
+
+} // namespace sx

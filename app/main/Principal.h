@@ -1,0 +1,81 @@
+#pragma once
+// The main window: a toolbar, a navigation panel with the three lists, the list
+// grid GridVista (or the home panel in its place) and a status bar with the
+// record count. Controls sit at designed positions and follow the window's size
+// through their "Tag" anchor marks.
+//
+// The editors are built on top of this library, so the window reaches them only
+// through two program-wide hooks that the program sets at start-up.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QStatusBar;
+
+namespace sx {
+
+class Grid;
+
+class Principal : public QMainWindow {
+    Q_OBJECT
+public:
+    // Opens a record of a list in its editor (F_AbrirDesdeLista).
+    using AbridorRegistros = std::function<void(int id, const QString &tabla, Grid *grid, QWidget *ventana)>;
+    // Starts a new wallet policy with the list grid, owned by the window.
+    using NuevaPolitica = std::function<void(Grid *grid, QWidget *ventana)>;
+
+    static void EstablecerAbridorRegistros(AbridorRegistros abridor);
+    static void EstablecerNuevaPolitica(NuevaPolitica nueva);
+
+    explicit Principal(QWidget *parent = nullptr);
+    ~Principal() override;
+
+    // The current list key: empty until a list is first chosen (F_MANDAOPCION).
+    QString ClaveLista() const { return clave_; }
+    Grid *GridVista() const { return grid_; }
+
+    // What the list buttons do: choose the list, title it and load it afresh.
+    void MostrarLista(const QString &clave);
+    // Shows the list of the current key in GridVista and its count in the status bar.
+    void F_CargarLista();
+    // CmdHome: the grid is emptied and hidden behind the home panel; the key stays.
+    void MostrarInicio();
+    // Double click, Enter or CmdAbrir: the current row of GridVista in its editor.
+    void AbrirFilaActual();
+    // BtnComodin: a new policy, only while the policies are the current list.
+    void NuevaPoliticaMonedero();
+    // "&Conectar monedero": the wallet install, with its progress shown.
+    void ConectarMonedero();
+
+signals:
+    // After the progress dialog shows step `paso` of `total` of the install.
+    void pasoMonedero(int paso, int total);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void crearMenus();
+    void crearControles();
+
+    Grid *grid_ = nullptr;
+    QWidget *pictureImagen_ = nullptr;
+    QLabel *lblSystem_ = nullptr;
+    QStatusBar *statusBar_ = nullptr;
+    QLabel *panel1_ = nullptr;
+    QLabel *panel2_ = nullptr;
+    QString clave_;
+    bool instalando_ = false;
+};
+
+// The current list key of the main window; empty text when there is no main
+// window or no list has been chosen yet.
+QString F_MANDAOPCION();
+
+// Creates the main window (deleted when closed) and shows it maximized; when it
+// already exists it is brought to the front instead.
+Principal *F_MostrarPrincipal();
+
+} // namespace sx
