@@ -44,15 +44,17 @@ void comprobar(const ISC_STATUS *estado)
         throw DbError(static_cast<long>(estado[1]), textoEstado(estado), kFuenteFirebird);
 }
 
-// ---- RAII owners of the three Firebird handles -----------------------------
+// ---- RAII owners of the Firebird handles -----------------------------------
 
-class Adjunto {
+// Move-only owner of one handle; Soltar releases it quietly (destructors never throw).
+template <typename H, void (*Soltar)(H &) noexcept>
+class Manija {
 public:
-    Adjunto() = default;
-    Adjunto(const Adjunto &) = delete;
-    Adjunto &operator=(const Adjunto &) = delete;
-    Adjunto(Adjunto &&o) noexcept : h_(std::exchange(o.h_, 0)) {}
-    Adjunto &operator=(Adjunto &&o) noexcept
+    Manija() = default;
+    Manija(const Manija &) = delete;
+    Manija &operator=(const Manija &) = delete;
+    Manija(Manija &&o) noexcept : h_(std::exchange(o.h_, 0)) {}
+    Manija &operator=(Manija &&o) noexcept
     {
         if (this != &o) {
             soltar();
@@ -60,10 +62,48 @@ public:
         }
         return *this;
     }
-    ~Adjunto() { soltar(); }
+    ~Manija() { soltar(); }
 
-    isc_db_handle *handle() { return &h_; }
+    H *handle() { return &h_; }
     bool valido() const { return h_ != 0; }
+    void soltar() noexcept
+    {
+        if (h_) {
+            Soltar(h_);
+            h_ = 0; // nothing more can be done when the engine refuses
+        }
+    }
+
+protected:
+    H h_ = 0;
+};
+
+void desconectarEnSilencio(isc_db_handle &h) noexcept
+{
+    ISC_STATUS_ARRAY st{};
+    isc_detach_database(st, &h);
+}
+
+void deshacerEnSilencio(isc_tr_handle &h) noexcept
+{
+    ISC_STATUS_ARRAY st{};
+    isc_rollback_transaction(st, &h);
+}
+
+void liberarSentencia(isc_stmt_handle &h) noexcept
+{
+    ISC_STATUS_ARRAY st{};
+    isc_dsql_free_statement(st, &h, DSQL_drop);
+}
+
+void cerrarBlob(isc_blob_handle &h) noexcept
+{
+    ISC_STATUS_ARRAY st{};
+    isc_close_blob(st, &h);
+}
+
+class Adjunto : public Manija<isc_db_handle, desconectarEnSilencio> {
+public:
     // Throws and keeps the handle when the engine refuses to detach.
     void desconectar()
     {
@@ -74,38 +114,11 @@ public:
         comprobar(st);
         h_ = 0;
     }
-
-private:
-    void soltar() noexcept
-    {
-        if (!h_)
-            return;
-        ISC_STATUS_ARRAY st{};
-        isc_detach_database(st, &h_);
-        h_ = 0; // nothing more can be done from a destructor
-    }
-    isc_db_handle h_ = 0;
 };
 
-class Transaccion {
+// A transaction left open rolls back when its owner goes.
+class Transaccion : public Manija<isc_tr_handle, deshacerEnSilencio> {
 public:
-    Transaccion() = default;
-    Transaccion(const Transaccion &) = delete;
-    Transaccion &operator=(const Transaccion &) = delete;
-    Transaccion(Transaccion &&o) noexcept : h_(std::exchange(o.h_, 0)) {}
-    Transaccion &operator=(Transaccion &&o) noexcept
-    {
-        if (this != &o) {
-            deshacerEnSilencio();
-            h_ = std::exchange(o.h_, 0);
-        }
-        return *this;
-    }
-    ~Transaccion() { deshacerEnSilencio(); }
-
-    isc_tr_handle *handle() { return &h_; }
-    bool activa() const { return h_ != 0; }
-
     void iniciar(isc_db_handle *db, bool sinEspera)
     {
         // Read committed, record version, write; no wait unless the string asks to wait.
@@ -131,20 +144,9 @@ public:
         comprobar(st);
         h_ = 0;
     }
-    void deshacerEnSilencio() noexcept
-    {
-        if (!h_)
-            return;
-        ISC_STATUS_ARRAY st{};
-        isc_rollback_transaction(st, &h_);
-        h_ = 0; // a failed rollback leaves nothing we could retry
-    }
-
-private:
-    isc_tr_handle h_ = 0;
 };
 
-class Sentencia {
+class Sentencia : public Manija<isc_stmt_handle, liberarSentencia> {
 public:
     explicit Sentencia(isc_db_handle *db)
     {
@@ -152,39 +154,15 @@ public:
         isc_dsql_allocate_statement(st, db, &h_);
         comprobar(st);
     }
-    Sentencia(const Sentencia &) = delete;
-    Sentencia &operator=(const Sentencia &) = delete;
-    Sentencia(Sentencia &&o) noexcept : h_(std::exchange(o.h_, 0)) {}
-    Sentencia &operator=(Sentencia &&) = delete;
-    ~Sentencia()
-    {
-        if (h_) {
-            ISC_STATUS_ARRAY st{};
-            isc_dsql_free_statement(st, &h_, DSQL_drop);
-        }
-    }
-    isc_stmt_handle *handle() { return &h_; }
-
-private:
-    isc_stmt_handle h_ = 0;
 };
 
-class BlobAbierto {
+class BlobAbierto : public Manija<isc_blob_handle, cerrarBlob> {
 public:
     BlobAbierto(isc_db_handle *db, isc_tr_handle *tr, ISC_QUAD *id)
     {
         ISC_STATUS_ARRAY st{};
         isc_open_blob2(st, db, tr, &h_, id, 0, nullptr);
         comprobar(st);
-    }
-    BlobAbierto(const BlobAbierto &) = delete;
-    BlobAbierto &operator=(const BlobAbierto &) = delete;
-    ~BlobAbierto()
-    {
-        if (h_) {
-            ISC_STATUS_ARRAY st{};
-            isc_close_blob(st, &h_);
-        }
     }
     QByteArray leerTodo()
     {
@@ -205,9 +183,6 @@ public:
         }
         return datos;
     }
-
-private:
-    isc_blob_handle h_ = 0;
 };
 
 // An output descriptor with a buffer for every column.
@@ -937,7 +912,7 @@ struct Conexion::Impl {
     void ejecutar(const QString &sql, Recordset *rs)
     {
         exigirAbierta();
-        if (tr.activa()) {
+        if (tr.valido()) {
             correr(tr, sql, rs);
             return;
         }
@@ -979,14 +954,14 @@ bool Conexion::abierta() const { return p->db.valido(); }
 
 void Conexion::cerrar()
 {
-    p->tr.deshacerEnSilencio();
+    p->tr.soltar();
     p->db.desconectar();
 }
 
 void Conexion::beginTrans()
 {
     p->exigirAbierta();
-    if (p->tr.activa())
+    if (p->tr.valido())
         throw DbError(0, QStringLiteral("Ya hay una transacción abierta en esta conexión."), kFuenteConexion);
     p->tr.iniciar(p->db.handle(), p->sinEspera);
 }
@@ -994,7 +969,7 @@ void Conexion::beginTrans()
 void Conexion::commitTrans()
 {
     p->exigirAbierta();
-    if (!p->tr.activa())
+    if (!p->tr.valido())
         throw DbError(0, QStringLiteral("No hay una transacción abierta."), kFuenteConexion);
     p->tr.confirmar();
 }
@@ -1002,12 +977,12 @@ void Conexion::commitTrans()
 void Conexion::rollbackTrans()
 {
     p->exigirAbierta();
-    if (!p->tr.activa())
+    if (!p->tr.valido())
         throw DbError(0, QStringLiteral("No hay una transacción abierta."), kFuenteConexion);
     p->tr.deshacer();
 }
 
-bool Conexion::enTransaccion() const { return p->tr.activa(); }
+bool Conexion::enTransaccion() const { return p->tr.valido(); }
 
 void Conexion::setIsolationLevel(int nivel) { p->nivel = nivel; }
 

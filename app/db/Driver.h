@@ -69,9 +69,12 @@ public:
     bool tieneCampo(const QString &nombre) const;   // case-insensitive
     Valor campo(const QString &nombre) const;       // current row; throws DbError if no field/row
     Valor campo(int indice) const;
-    // "COL" or "COL ASC" (also "COL DESC"); empty keeps the fetched order. Stable.
+    // "COL" or "COL ASC" (also "COL DESC", and several joined by commas); empty
+    // keeps the fetched order. Stable; NULL first; text without regard to case.
     void setSort(const QString &criterio);
-    // "" or "0" for none, or "COL='X'" (exact, case-sensitive on the value).
+    // "" or "0" for none, or "COL='X'" (exact, case-sensitive on the value);
+    // also COL=number, <> for "not equal", and clauses joined by AND. Moves to
+    // the first visible row; a criterion it cannot read throws DbError.
     void setFilter(const QString &criterio);
     // Drops the link to the connection; rows stay.
     void detach();
@@ -113,7 +116,8 @@ public:
     void setIsolationLevel(int nivel); // accepted and kept; transactions are read committed
     // Runs any statement; inside the open transaction if there is one, else autocommit.
     void ejecutar(const QString &sql);
-    // Runs a query and fetches all rows into rs.
+    // Runs a query and fetches all rows into rs (a procedure with outputs gives
+    // one row; a statement that returns no rows leaves rs open and empty).
     void consultar(const QString &sql, Recordset &rs);
 
 private:

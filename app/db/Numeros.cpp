@@ -9,41 +9,34 @@ double ValorNumerico(const QString &texto)
 {
     const int n = texto.size();
     int i = 0;
+    auto esDigito = [&](int k) { return k < n && texto.at(k) >= u'0' && texto.at(k) <= u'9'; };
+    auto esSigno = [&](int k) { return k < n && (texto.at(k) == u'+' || texto.at(k) == u'-'); };
     while (i < n && texto.at(i).isSpace())
         ++i;
-    QString num;
-    if (i < n && (texto.at(i) == u'+' || texto.at(i) == u'-'))
-        num += texto.at(i++);
+    const int inicio = i;
+    if (esSigno(i))
+        ++i;
     int digitos = 0;
-    while (i < n && texto.at(i) >= u'0' && texto.at(i) <= u'9') {
-        num += texto.at(i++);
+    for (; esDigito(i); ++i)
         ++digitos;
-    }
-    if (i < n && texto.at(i) == u'.') {
-        num += texto.at(i++);
-        while (i < n && texto.at(i) >= u'0' && texto.at(i) <= u'9') {
-            num += texto.at(i++);
+    if (i < n && texto.at(i) == u'.')
+        for (++i; esDigito(i); ++i)
             ++digitos;
-        }
-    }
     if (digitos == 0)
         return 0;
     // An exponent counts only when digits follow it ("5e" reads as 5).
     if (i < n && (texto.at(i) == u'e' || texto.at(i) == u'E')) {
         int j = i + 1;
-        QString exp = QStringLiteral("e");
-        if (j < n && (texto.at(j) == u'+' || texto.at(j) == u'-'))
-            exp += texto.at(j++);
-        int d = 0;
-        while (j < n && texto.at(j) >= u'0' && texto.at(j) <= u'9') {
-            exp += texto.at(j++);
-            ++d;
+        if (esSigno(j))
+            ++j;
+        if (esDigito(j)) {
+            while (esDigito(j))
+                ++j;
+            i = j;
         }
-        if (d > 0)
-            num += exp;
     }
     bool ok = false;
-    const double v = num.toDouble(&ok);
+    const double v = texto.mid(inicio, i - inicio).toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
 }
 
