@@ -13,17 +13,23 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace sx {
 
@@ -219,6 +225,73 @@ void EditorBase::F_CargarVentana(QWidget *duenio)
     F_CargarPosicionForma(this);
 }
 
+QLayout *EditorBase::F_CrearBotones()
+{
+    auto *fila = new QHBoxLayout;
+    const struct {
+        const char *nombre;
+        const char *texto;
+    } botones[] = {{"BtnGuardaryNuevo", "F5 Guardar y nuevo"},
+                   {"BtnGuardaryCerrar", "F6 Guardar y cerrar"},
+                   {"BtnModificar", "&Modificar"},
+                   {"BtnEliminar", "&Eliminar"}};
+    for (const auto &b : botones) {
+        auto *boton = new QPushButton(QString::fromUtf8(b.texto), this);
+        boton->setObjectName(QLatin1String(b.nombre));
+        boton->setAutoDefault(false);
+        fila->addWidget(boton);
+    }
+    fila->addStretch();
+    return fila;
+}
+
+QFormLayout *EditorBase::F_CrearVentanaGeneral()
+{
+    auto *accion = new QLabel(def_.captionNuevo, this);
+    accion->setObjectName(def_.etiquetaAccion);
+    QFont negrita = accion->font();
+    negrita.setBold(true);
+    negrita.setPointSizeF(negrita.pointSizeF() * 1.3);
+    accion->setFont(negrita);
+
+    auto *tab = new QTabWidget(this);
+    tab->setObjectName(QStringLiteral("SSTab1"));
+    auto *general = new QWidget(tab);
+    auto *datos = new QGroupBox(QStringLiteral("Datos generales"), general);
+    auto *campos = new QFormLayout(datos);
+    auto *capa = new QVBoxLayout(general);
+    capa->addWidget(datos);
+    capa->addStretch();
+    tab->addTab(general, QStringLiteral("General"));
+
+    auto *ventana = new QVBoxLayout(this);
+    ventana->addWidget(accion);
+    ventana->addWidget(tab);
+    ventana->addLayout(F_CrearBotones());
+    return campos;
+}
+
+void EditorBase::F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control)
+{
+    if (etiqueta.isEmpty()) {
+        campos->addRow(QString(), control);
+        return;
+    }
+    auto *l = new QLabel(etiqueta, campos->parentWidget());
+    l->setBuddy(control);
+    campos->addRow(l, control);
+}
+
+bool EditorBase::F_ConectarEmpresa(db::Conexion &c, bool conTransaccion)
+{
+    db::Estado().UltimoError.clear();
+    if (db::F_ConectarBD(c, db::BD_EMPRESA, conTransaccion))
+        return true;
+    if (!db::Estado().UltimoError.isEmpty())
+        MsgBox(db::Estado().UltimoError, Icono::Error, Botones::Aceptar, kTituloComun);
+    return false;
+}
+
 QAbstractButton *EditorBase::Boton(const QString &nombre) const { return findChild<QAbstractButton *>(nombre); }
 
 void EditorBase::F_NombreCambiado(const QString &texto)
@@ -411,12 +484,10 @@ EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &cr
     db::Conexion c;
     db::Recordset rs;
     bool leido = false;
-    if (db::F_ConectarBD(c, db::BD_EMPRESA, false)) {
+    if (F_ConectarEmpresa(c, false)) {
         leido = db::F_EjecutarSQL(c, v->F_ConsultaRegistro(id), &rs, false);
         rs.detach();
         db::F_DesconectarBD(c, false);
-    } else if (!db::Estado().UltimoError.isEmpty()) {
-        MsgBox(db::Estado().UltimoError, Icono::Error, Botones::Aceptar, kTituloComun);
     }
     if (leido && rs.recordCount() == 0) {
         MsgBox(kRegistroInexistente, Icono::Advertencia, Botones::Aceptar, kTituloComun);

@@ -18,12 +18,15 @@
 
 class QAbstractButton;
 class QCloseEvent;
+class QFormLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace sx {
 
 namespace db {
+class Conexion;
 class Recordset;
 }
 
@@ -151,6 +154,19 @@ protected:
     virtual bool F_EliminarRegistro() = 0;
     // The query that reads one record by its id.
     virtual QString F_ConsultaRegistro(int id) const = 0;
+
+    // The row of the four command buttons, named and captioned as the
+    // lifecycle expects; the subclass puts it in its layout.
+    QLayout *F_CrearBotones();
+    // The window of the catalogue editors: the action label, the tab "General"
+    // (SSTab1) with the frame "Datos generales", and the command buttons. The
+    // fields go into the returned form layout (F_AgregarCampo).
+    QFormLayout *F_CrearVentanaGeneral();
+    // A field row whose label (with its mnemonic) moves the focus to the field.
+    static void F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control);
+    // Opens the company database (with a transaction when asked); when it
+    // cannot be opened the translated reason, if any, is shown.
+    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion);
 
     void setRegistroId(int id) { registroId_ = id; }
     void setGuardado(bool g) { guardado_ = g; }

@@ -1,0 +1,275 @@
+#include "editors/FormasCobro.h"
+
+#include "db/Driver.h"
+#include "db/Numeros.h"
+#include "db/Sentencias.h"
+#include "main/Listas.h"
+#include "ui/Entrada.h"
+#include "ui/Mensajes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace sx {
+
+namespace {
+
+struct TipoCobro {
+    const char *texto;
+    const char *codigo;
+};
+// The order is the index of CboTipo.
+const TipoCobro kTipos[] = {
+    {"Efectivo", "E"}, {"Cheque", "C"}, {"Tarjeta de crédito", "T"}, {"Crédito", "R"}, {"Otra", "O"},
+};
+
+// The currencies, kept between calls detached from any connection.
+db::Recordset &Monedas()
+{
+    static db::Recordset rs;
+    return rs;
+}
+
+// An item is chosen only when the combo shows exactly that item.
+bool haySeleccion(const QComboBox *combo)
+{
+    const int i = combo->currentIndex();
+    return i >= 0 && (!combo->isEditable() || combo->currentText() == combo->itemText(i));
+}
+
+QComboBox *comboCompletable(QWidget *padre, const QString &nombre)
+{
+    auto *cb = new QComboBox(padre);
+    cb->setObjectName(nombre);
+    cb->setEditable(true);
+    FiltroEntrada::Instalar(cb, FiltroEntrada::Autocompletar | FiltroEntrada::SeleccionarAlEntrar);
+    return cb;
+}
+
+} // namespace
+
+FormasCobro::FormasCobro(QWidget *duenio)
+    : EditorBase({kForma, QStringLiteral("LblAccionFormaCobro"), QStringLiteral("Nueva Forma de Cobro"),
+                  QStringLiteral("Forma de cobro"), QStringLiteral("TxtNombreFormaCobro")},
+                 duenio)
+{
+    setWindowTitle(QStringLiteral("Forma de cobro"));
+    QFormLayout *campos = F_CrearVentanaGeneral();
+    QWidget *datos = campos->parentWidget();
+
+    txtNombre_ = new QLineEdit(datos);
+    txtNombre_->setObjectName(QStringLiteral("TxtNombreFormaCobro"));
+    txtNombre_->setMaxLength(50); // FORMAS_COBRO.NOMBRE
+
+    cboTipo_ = comboCompletable(datos, QStringLiteral("CboTipo"));
+    for (const TipoCobro &t : kTipos)
+        cboTipo_->addItem(QString::fromUtf8(t.texto), QString::fromLatin1(t.codigo));
+    cboTipo_->setCurrentIndex(-1);
+
+    cboMonedas_ = comboCompletable(datos, QStringLiteral("CboMoneadas"));
+
+    chkMonedero_ = new QCheckBox(QStringLiteral("&Usar para monedero"), datos);
+    chkMonedero_->setObjectName(QStringLiteral("ChkUsarPararMonedero"));
+
+    F_AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
+    F_AgregarCampo(campos, QStringLiteral("&Tipo cobro:"), cboTipo_);
+    F_AgregarCampo(campos, QStringLiteral("&Moneda:"), cboMonedas_);
+    F_AgregarCampo(campos, QString(), chkMonedero_);
+
+    setTabOrder(txtNombre_, cboTipo_);
+    setTabOrder(cboTipo_, cboMonedas_);
+    setTabOrder(cboMonedas_, chkMonedero_);
+    resize(420, 260);
+}
+
+void FormasCobro::F_InitFormFormaCobro(short PlEstado, Grid *PlObjeto)
+{
+    EditorBase::F_Init(PlEstado, PlObjeto);
+    F_LlenarComboMonedas(cboMonedas_, true);
+}
+
+void FormasCobro::F_AbrirFormaCobro(db::Recordset &RsTemp, QWidget *PlForm)
+{
+    Q_UNUSED(PlForm);
+    F_LlenarRegistro(RsTemp);
+}
+
+QString FormasCobro::F_ConsultaRegistro(int id) const
+{
+    return QStringLiteral("SELECT ") + QStringLiteral("A.FORMA_COBRO_ID, A.NOMBRE, A.MONEDA_ID, A.TIPO, B.USAR_MONEDERO ")
+        + QStringLiteral("FROM ")
+        + QStringLiteral("FORMAS_COBRO A LEFT OUTER JOIN KVR_FORMA_COBRO_MONEDERO B ON "
+                         "(A.FORMA_COBRO_ID=B.FORMA_COBRO_ID) ")
+        + QStringLiteral("WHERE ") + QStringLiteral("A.FORMA_COBRO_ID = ") + QString::number(id);
+}
+
+void FormasCobro::F_CopiarCampos(db::Recordset &rs)
+{
+    setRegistroId(static_cast<int>(rs.campo(QStringLiteral("FORMA_COBRO_ID")).aEntero()));
+    nombreCargado_ = rs.campo(QStringLiteral("NOMBRE")).aTexto();
+    txtNombre_->setText(nombreCargado_);
+
+    const db::Valor moneda = rs.campo(QStringLiteral("MONEDA_ID"));
+    cboMonedas_->setCurrentIndex(moneda.esNulo() ? -1 : F_BuscarEnCombo(moneda.aEntero(), cboMonedas_, QString()));
+
+    chkMonedero_->setChecked(rs.campo(QStringLiteral("USAR_MONEDERO")).aTexto() == QLatin1String("S"));
+
+    // An unknown kind leaves the selection as it was.
+    const QString tipo = rs.campo(QStringLiteral("TIPO")).aTexto();
+    for (int i = 0; i < static_cast<int>(std::size(kTipos)); ++i)
+        if (tipo == QLatin1String(kTipos[i].codigo))
+            cboTipo_->setCurrentIndex(i);
+}
+
+bool FormasCobro::F_ValidarDatos()
+{
+    auto falla = [](const QString &texto, QWidget *control) {
+        MsgBox(texto, Icono::Advertencia, Botones::Aceptar, kTituloComun);
+        control->setFocus();
+        return false;
+    };
+    if (txtNombre_->text().trimmed().isEmpty())
+        return falla(QStringLiteral("El nombre de la Forma de cobro no ha sido indicado. Por favor indíquelo "
+                                    "antes de continuar."),
+                     txtNombre_);
+    if (!haySeleccion(cboMonedas_))
+        return falla(QStringLiteral("La moneda no ha sido indicado. Por favor indíquelo antes de continuar."),
+                     cboMonedas_);
+    if (!haySeleccion(cboTipo_))
+        return falla(QStringLiteral("El tipo de cobro no ha sido indicado. Por favor indíquelo antes de continuar."),
+                     cboTipo_);
+    return true;
+}
+
+bool FormasCobro::F_GuardarRegistro()
+{
+    if (!F_ValidarDatos())
+        return false;
+
+    const QString nombre = txtNombre_->text();
+    const QString nombreSql = F_DuplicarApostrofos(nombre);
+    const QString bandera = chkMonedero_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    const QString moneda = QString::number(cboMonedas_->currentData().toLongLong());
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QString fecha = ahora.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+        + ahora.toString(QStringLiteral("hh:mm:ss"));
+    const QString tipo = cboTipo_->currentData().toString();
+    const QString usuario = F_DuplicarApostrofos(db::Estado().UsuarioSesion);
+
+    QString sentencia;
+    if (Estado() == ESTADO_NUEVO) {
+        db::Estado().UltimoError.clear();
+        const qint64 id = db::ValorEntero(
+            db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
+        if (id <= 0) {
+            // Without an id from the ERP nothing can be inserted.
+            const QString error = db::Estado().UltimoError;
+            MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
+                   Icono::Error, Botones::Aceptar, kTituloComun);
+            return false;
+        }
+        setRegistroId(static_cast<int>(id));
+        sentencia = QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, "
+                                   "USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
+            + QString::number(RegistroId()) + QStringLiteral(",'") + nombreSql + QStringLiteral("', ") + moneda
+            + QStringLiteral(",'") + tipo + QStringLiteral("', '") + usuario + QStringLiteral("','") + fecha
+            + QStringLiteral("')");
+    } else {
+        sentencia = QStringLiteral("UPDATE FORMAS_COBRO SET NOMBRE='") + nombreSql + QStringLiteral("', MONEDA_ID = ")
+            + moneda + QStringLiteral(", TIPO = '") + tipo + QStringLiteral("', USUARIO_ULT_MODIF='") + usuario
+            + QStringLiteral("', FECHA_HORA_ULT_MODIF='") + fecha + QStringLiteral("', USUARIO_AUT_MODIF='")
+            + usuario + QStringLiteral("' WHERE FORMA_COBRO_ID=") + QString::number(RegistroId());
+    }
+
+    db::Conexion c;
+    if (!F_ConectarEmpresa(c, true))
+        return false;
+    // Any failure below leaves the transaction uncommitted; it goes with the connection.
+    if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
+        return false;
+
+    const QString id = QString::number(RegistroId());
+    if (bandera == QLatin1String("S")) {
+        // One wallet method at most: the previous mark goes.
+        if (!db::F_EjecutarSQL(c, QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO"), nullptr, false))
+            return false;
+        if (!db::F_EjecutarSQL(c,
+                               QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) "
+                                              "VALUES (")
+                                   + id + QStringLiteral(",'S')"),
+                               nullptr, false))
+            return false;
+    } else {
+        // Read on a connection of its own: the committed mark decides.
+        const QString marcada = db::F_ObtenerDato(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"),
+                                                  QStringLiteral("FORMA_COBRO_ID"));
+        if (marcada == id
+            && !db::F_EjecutarSQL(c, QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO"), nullptr, false))
+            return false;
+    }
+
+    if (!db::F_DesconectarBD(c, true))
+        return false;
+    nombreCargado_ = nombre;
+    F_ActualizaFormaCobroLista(PlObjeto(), RegistroId(), nombre, bandera, Estado());
+    return true;
+}
+
+bool FormasCobro::F_EliminarRegistro() { return F_EliminarFormaCobro(PlObjeto(), RegistroId()); }
+
+void F_AbrirDatosFormaCobro(int id, Grid *PlObjeto, QWidget *duenio)
+{
+    EditorBase::AbrirExistente<FormasCobro>(id, PlObjeto, duenio);
+}
+
+bool F_LlenarComboMonedas(QComboBox *combo, bool recargar)
+{
+    db::Recordset &rs = Monedas();
+    if (recargar)
+        rs.cerrar();
+    bool resultado = true;
+    if (!rs.abierto()) {
+        db::Conexion c;
+        resultado = EditorBase::F_ConectarEmpresa(c, false)
+            && db::F_EjecutarSQL(c, QStringLiteral("SELECT MONEDA_ID, SIMBOLO, ES_PREDET ") + QStringLiteral("FROM ")
+                                        + QStringLiteral("MONEDAS "),
+                                 &rs, false);
+        rs.detach();
+        if (c.abierta())
+            db::F_DesconectarBD(c, false);
+        if (!resultado)
+            rs.cerrar();
+    }
+    if (!combo || !rs.abierto())
+        return resultado;
+    try {
+        if (rs.recordCount() > 0) {
+            rs.setFilter(QString());
+            rs.setSort(QStringLiteral("SIMBOLO ASC"));
+            rs.moveFirst();
+            if (recargar)
+                combo->clear();
+            for (; !rs.eof(); rs.moveNext())
+                combo->addItem(rs.campo(QStringLiteral("SIMBOLO")).aTexto(),
+                               rs.campo(QStringLiteral("MONEDA_ID")).aEntero());
+            rs.setFilter(QStringLiteral("ES_PREDET='S'"));
+            if (rs.recordCount() > 0) {
+                rs.moveFirst();
+                combo->setCurrentIndex(
+                    F_BuscarEnCombo(rs.campo(QStringLiteral("MONEDA_ID")).aEntero(), combo, QString()));
+            }
+        }
+        rs.setFilter(QString());
+        rs.moveFirst();
+    } catch (const db::DbError &) {
+        // The query names its fields, so this only happens with an unreadable set.
+        rs.cerrar();
+        return false;
+    }
+    return resultado;
+}
+
+} // namespace sx
