@@ -1,0 +1,109 @@
+#pragma once
+// A stand-in company database per test in a temp folder, with the connection
+// state pointing at it as a login and company choice would leave it.
+#include "db/Driver.h"
+#include "db/EstadoConexion.h"
+#include "erpsim/Erpsim.h"
+#include "schema/Instalador.h"
+#include "ui/Mensajes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace sx::prueba {
+
+inline const QString kEmpresa = QStringLiteral("EMPRESA");
+
+inline erpsim::Opciones OpcionesPrueba()
+{
+    erpsim::Opciones o;
+    o.articulos = 12;
+    o.clientes = 4;
+    o.escriturasAsincronas = true;
+    return o;
+}
+
+// Points the connection state at carpeta/<empresa>.FDB.
+inline void ApuntarA(const QString &carpeta, const QString &empresa = kEmpresa)
+{
+    db::EstadoConexion &e = db::Estado();
+    e.UsuarioBD = QStringLiteral("SYSDBA");
+    e.ClaveBD = QString();
+    e.CarpetaDatos = carpeta + QLatin1Char('/');
+    e.RutaConfiguracion = e.CarpetaDatos + QStringLiteral("System/Config.fdb");
+    e.EmpresaActual = empresa;
+    e.UltimoError.clear();
+}
+
+// The text of the first field of the first row ("" for NULL or no row).
+inline QString Texto(const QString &ruta, const QString &sql)
+{
+    return erpsim::LeerValor(ruta, sql).aTexto();
+}
+
+// Every row of a query as text, fields joined by '|'.
+inline QStringList Filas(const QString &ruta, const QString &sql)
+{
+    erpsim::Consulta q = erpsim::Consultar(ruta, sql);
+    EXPECT_TRUE(q.ok) << q.error.toStdString() << "\n" << sql.toStdString();
+    QStringList filas;
+    if (!q.ok)
+        return filas;
+    for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext()) {
+        QStringList campos;
+        for (int i = 0; i < q.rs.campos(); ++i) {
+            const db::Valor v = q.rs.campo(i);
+            campos << (v.esNulo() ? QStringLiteral("<null>") : v.aTexto());
+        }
+        filas << campos.join(QLatin1Char('|'));
+    }
+    return filas;
+}
+
+inline void Ejecutar(const QString &ruta, const QString &sql)
+{
+    const erpsim::Resultado r = erpsim::Ejecutar(ruta, sql);
+    ASSERT_TRUE(r.ok) << r.error.toStdString() << "\n" << sql.toStdString();
+}
+
+// User attachments left open on the database, not counting the one asking.
+inline int Adjuntos(const QString &ruta)
+{
+    return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+        .toInt();
+}
+
+// A fresh company without the wallet.
+class EmpresaPrueba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        carpeta = dir.path();
+        ruta = erpsim::RutaEmpresa(carpeta, kEmpresa);
+        const erpsim::Resultado r = erpsim::CrearEmpresa(carpeta, kEmpresa, OpcionesPrueba());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ApuntarA(carpeta);
+    }
+
+    // Installs the wallet and checks it got to the end.
+    void Instalar()
+    {
+        MensajeroGuion m;
+        F_ConectarMonedero();
+        ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
+        ASSERT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+    }
+
+    QTemporaryDir dir;
+    QString carpeta;
+    QString ruta;
+};
+
+} // namespace sx::prueba

@@ -1,0 +1,689 @@
+// The wallet engine through the ERP's own entry points: documents made in the
+// stand-in point of sale, posted with APLICA_DOCTO_PV, unposted with
+// DESAPLICA_DOCTO_PV, payments inserted into DOCTOS_PV_COBROS.
+#include "EmpresaPrueba.h"
+#include "Proceso.h"
+
+#include <QDate>
+
+namespace sx::prueba {
+namespace {
+
+const QString kMensajeSaldo = QStringLiteral(
+    "El saldo del cliente es insuficiente para cubrir el pago. Por favor verifíquelo antes de continuar.");
+
+// One installed company made once; every test works on its own copy.
+class Monedero : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plantilla = new QTemporaryDir;
+        ASSERT_TRUE(plantilla->isValid());
+        const erpsim::Resultado r = erpsim::CrearEmpresa(plantilla->path(), kEmpresa, OpcionesPrueba());
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ApuntarA(plantilla->path());
+        MensajeroGuion m;
+        F_ConectarMonedero();
+        ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
+    }
+    static void TearDownTestSuite()
+    {
+        delete plantilla;
+        plantilla = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(plantilla && dir.isValid());
+        ruta = erpsim::RutaEmpresa(dir.path(), kEmpresa);
+        ASSERT_TRUE(QFile::copy(erpsim::RutaEmpresa(plantilla->path(), kEmpresa), ruta));
+        ApuntarA(dir.path());
+
+        Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero electrónico')"));
+        formaMonedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero electrónico"));
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
+                           .arg(formaMonedero));
+        efectivo = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+
+        const int tipoMarcado = erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Clientes frecuentes"));
+        const int tipoSinMarca = erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mayoreo"));
+        ASSERT_GT(formaMonedero, 0);
+        ASSERT_GT(efectivo, 0);
+        ASSERT_GT(tipoMarcado, 0);
+        ASSERT_GT(tipoSinMarca, 0);
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (%1, 'S')")
+                           .arg(tipoMarcado));
+        cliente = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Ana López"), tipoMarcado));
+        clienteSinMarca = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Beto Ruiz"), tipoSinMarca));
+
+        Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'Grupo monedero')"));
+        grupo = erpsim::IdPorNombre(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo monedero"));
+        linea = NuevaLinea(QStringLiteral("Línea monedero"), grupo);
+
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
+                                      "ACTIVO) VALUES (-1, 'Política general', 5, 'S')"));
+        politica = Texto(ruta, QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO")).toInt();
+
+        artDiez = NuevoArticulo(QStringLiteral("Artículo al diez"), linea);
+        PctArticulo(artDiez, QStringLiteral("10"));
+        artGeneral = NuevoArticulo(QStringLiteral("Artículo general"), linea);
+    }
+
+    void TearDown() override { EXPECT_EQ(Adjuntos(ruta), 0); }
+
+    static int Crear(const erpsim::Resultado &r)
+    {
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return r.id;
+    }
+
+    int NuevaLinea(const QString &nombre, int grupoId)
+    {
+        Ejecutar(ruta, QStringLiteral("INSERT INTO LINEAS_ARTICULOS (LINEA_ARTICULO_ID, NOMBRE, GRUPO_LINEA_ID) "
+                                      "VALUES (-1, '%1', %2)")
+                           .arg(nombre, grupoId ? QString::number(grupoId) : QStringLiteral("NULL")));
+        return erpsim::IdPorNombre(ruta, QStringLiteral("LINEAS_ARTICULOS"), nombre);
+    }
+    int NuevoArticulo(const QString &nombre, int lineaId)
+    {
+        const int id = Crear(erpsim::CrearArticulo(ruta, nombre, lineaId, {}));
+        if (!lineaId)
+            Ejecutar(ruta, QStringLiteral("UPDATE ARTICULOS SET LINEA_ARTICULO_ID = NULL WHERE ARTICULO_ID = %1").arg(id));
+        return id;
+    }
+    void PctArticulo(int articulo, const QString &pct, int pol = 0)
+    {
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS (MONEDERO_ART_ID, POLITICA_MONEDERO_ID, ARTICULO_ID, "
+                                      "PCTJE_MONEDERO) VALUES (-1, %1, %2, %3)")
+                           .arg(pol ? pol : politica).arg(articulo).arg(pct));
+    }
+    void PctLinea(int lineaId, const QString &pct)
+    {
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS_LINEAS (MONEDERO_ART_LINEA_ID, POLITICA_MONEDERO_ID, "
+                                      "LINEA_ARTICULO_ID, PCTJE_MONEDERO) VALUES (-1, %1, %2, %3)")
+                           .arg(politica).arg(lineaId).arg(pct));
+    }
+    void PctGrupo(int grupoId, const QString &pct)
+    {
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS_GRUPOS (MONEDERO_ART_GRUPO_ID, POLITICA_MONEDERO_ID, "
+                                      "GRUPO_LINEA_ID, PCTJE_MONEDERO) VALUES (-1, %1, %2, %3)")
+                           .arg(politica).arg(grupoId).arg(pct));
+    }
+
+    static erpsim::LineaDocto Linea(int articulo, double unidades, double precio, double descuento = 0)
+    {
+        erpsim::LineaDocto l;
+        l.articuloId = articulo;
+        l.unidades = unidades;
+        l.precioConImpuesto = precio;
+        l.pctjeDescuento = descuento;
+        return l;
+    }
+
+    erpsim::Documento Docto(char tipo, QVector<erpsim::LineaDocto> lineas, QVector<erpsim::CobroDocto> cobros = {},
+                            int clienteId = 0)
+    {
+        erpsim::Documento d;
+        d.tipo = tipo;
+        d.clienteId = clienteId ? clienteId : cliente;
+        d.fecha = QDate(2024, 3, 15);
+        d.lineas = std::move(lineas);
+        d.cobros = std::move(cobros);
+        return d;
+    }
+
+    // Total 200.00, 50.00 of it paid with the wallet; the line of 2 x 50.00 with
+    // 2 per cent off an article at 10, and one more line at the general 5.
+    erpsim::Documento EjemploResuelto()
+    {
+        erpsim::Documento d = Docto('V', {Linea(artDiez, 2, 50, 2), Linea(artGeneral, 1, 100)},
+                                    {{efectivo, 150}, {formaMonedero, 50}});
+        d.importeNeto = 200;
+        d.totalImpuestos = 0;
+        return d;
+    }
+
+    int CrearYAplicar(const erpsim::Documento &d)
+    {
+        const int id = Crear(erpsim::CrearDocumento(ruta, d));
+        const erpsim::Resultado r = erpsim::Aplicar(ruta, id);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        return id;
+    }
+
+    // Gives the customer a balance: a sale at ten per cent.
+    void Acreditar(const QString &importe, int clienteId = 0)
+    {
+        CrearYAplicar(Docto('V', {Linea(artDiez, 1, importe.toDouble() * 10)}, {}, clienteId));
+    }
+
+    // The document's ledger rows: line, kind, customer, method, percentage, in, out.
+    QStringList Movimientos(int docto)
+    {
+        return Filas(ruta, QStringLiteral("SELECT DOCTO_PV_DET_ID, TIPO_DOCTO, CLIENTE_ID, FORMA_COBRO_ID, "
+                                          "CAST(PCTJE_MONEDERO AS VARCHAR(20)), CAST(ENTRADAS_IMPORTE AS VARCHAR(20)), "
+                                          "CAST(SALIDAS_IMPORTE AS VARCHAR(20)) FROM KVR_MONEDERO_PV "
+                                          "WHERE DOCTO_PV_ID = %1 ORDER BY DOCTO_PV_DET_ID NULLS LAST")
+                                .arg(docto));
+    }
+    QString Fila(const QString &det, char tipo, int clienteId, const QString &forma, const QString &pct,
+                 const QString &entra, const QString &sale)
+    {
+        return QStringList{det, QString(QLatin1Char(tipo)), QString::number(clienteId), forma, pct, entra, sale}.join(
+            QLatin1Char('|'));
+    }
+    int Det(int docto, int articulo)
+    {
+        return Texto(ruta, QStringLiteral("SELECT MIN(DOCTO_PV_DET_ID) FROM DOCTOS_PV_DET WHERE DOCTO_PV_ID = %1 "
+                                          "AND ARTICULO_ID = %2")
+                               .arg(docto)
+                               .arg(articulo))
+            .toInt();
+    }
+    QString Saldo(int clienteId = 0)
+    {
+        return Texto(ruta, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)) FROM KVR_CALC_SALDO_MON(%1, 'PV')")
+                               .arg(clienteId ? clienteId : cliente));
+    }
+    QString Atributo(int clienteId = 0)
+    {
+        return Texto(ruta, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)) FROM LIBRES_CLIENTES "
+                                          "WHERE CLIENTE_ID = %1")
+                               .arg(clienteId ? clienteId : cliente));
+    }
+    int FilasLedger() { return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).toInt(); }
+
+    static QTemporaryDir *plantilla;
+    QTemporaryDir dir;
+    QString ruta;
+    int formaMonedero = 0, efectivo = 0, cliente = 0, clienteSinMarca = 0;
+    int grupo = 0, linea = 0, politica = 0, artDiez = 0, artGeneral = 0;
+};
+
+QTemporaryDir *Monedero::plantilla = nullptr;
+
+TEST_F(Monedero, WorkedExampleRowForRow)
+{
+    Acreditar(QStringLiteral("100"));
+    ASSERT_EQ(Saldo(), QStringLiteral("100.00"));
+
+    const int docto = CrearYAplicar(EjemploResuelto());
+    const QString forma = QString::number(formaMonedero);
+
+    EXPECT_EQ(Movimientos(docto),
+              (QStringList{Fila(QString::number(Det(docto, artDiez)), 'V', cliente, forma, "8.000000", "6.00", "0.00"),
+                           Fila(QString::number(Det(docto, artGeneral)), 'V', cliente, forma, "5.000000", "3.75", "0.00"),
+                           Fila("<null>", 'V', cliente, forma, "0.000000", "0.00", "50.00")}));
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT DISTINCT FECHA, CLAVE_CLIENTE FROM KVR_MONEDERO_PV WHERE DOCTO_PV_ID = %1")
+                              .arg(docto)),
+              QStringList{QStringLiteral("15.03.2024|<null>")});
+    EXPECT_EQ(Saldo(), QStringLiteral("59.75"));
+    EXPECT_EQ(Atributo(), QStringLiteral("59.75"));
+}
+
+// The percentage of an article: article, line, group, then the policy's own;
+// the first level that has a row wins, even with 0.
+struct CasoNivel {
+    const char *nombre;
+    bool conLinea;
+    bool lineaConGrupo;
+    const char *articulo;   // "" for no row at that level
+    const char *linea;
+    const char *grupo;
+    const char *esperado;   // what GET_KVR_MONEDERO_ART returns
+};
+
+class NivelPorcentaje : public Monedero, public ::testing::WithParamInterface<CasoNivel> {};
+
+TEST_P(NivelPorcentaje, FirstLevelWithARowWins)
+{
+    const CasoNivel &c = GetParam();
+    Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'G')"));
+    const int g = erpsim::IdPorNombre(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("G"));
+    const int l = c.conLinea ? NuevaLinea(QStringLiteral("L"), c.lineaConGrupo ? g : 0) : 0;
+    const int a = NuevoArticulo(QStringLiteral("A"), l);
+    if (*c.articulo)
+        PctArticulo(a, QString::fromLatin1(c.articulo));
+    if (*c.linea)
+        PctLinea(l, QString::fromLatin1(c.linea));
+    if (*c.grupo)
+        PctGrupo(g, QString::fromLatin1(c.grupo));
+
+    EXPECT_EQ(erpsim::LeerValor(ruta, QStringLiteral("EXECUTE PROCEDURE GET_KVR_MONEDERO_ART %1, %2").arg(politica).arg(a))
+                  .aTexto(),
+              QString::fromLatin1(c.esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NivelPorcentaje,
+    ::testing::Values(CasoNivel{"ArticleOverLineAndGroup", true, true, "10", "7", "6", "10"},
+                      CasoNivel{"LineOverGroup", true, true, "", "7", "6", "7"},
+                      CasoNivel{"GroupOverGeneral", true, true, "", "", "6", "6"},
+                      CasoNivel{"GeneralWhenNoRow", true, true, "", "", "", "5"},
+                      CasoNivel{"StoredZeroAtArticleWins", true, true, "0", "5", "", "0"},
+                      CasoNivel{"StoredZeroAtLineWins", true, true, "", "0", "6", "0"},
+                      CasoNivel{"ArticleWithoutLineTakesGeneral", false, false, "", "", "", "5"},
+                      CasoNivel{"ArticleWithoutLineKeepsItsOwn", false, false, "3", "", "", "3"},
+                      CasoNivel{"LineWithoutGroupTakesGeneral", true, false, "", "", "", "5"},
+                      CasoNivel{"SixDecimalsKept", true, true, "2.125", "", "", "2.125"}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
+TEST_F(Monedero, UnknownPolicyGivesNull)
+{
+    EXPECT_TRUE(erpsim::LeerValor(ruta, QStringLiteral("EXECUTE PROCEDURE GET_KVR_MONEDERO_ART -5, %1").arg(artDiez)).esNulo());
+}
+
+TEST_F(Monedero, LinesEarnByLevelAndDiscountPointForPoint)
+{
+    const int artCero = NuevoArticulo(QStringLiteral("Sin monedero"), linea);
+    PctArticulo(artCero, QStringLiteral("0"));
+    PctLinea(linea, QStringLiteral("7"));   // artGeneral now earns its line's 7
+    const int artFraccion = NuevoArticulo(QStringLiteral("Fracción"), 0);
+    PctArticulo(artFraccion, QStringLiteral("2.125"));
+
+    const int docto = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100, 12),    // 12 off 10: nothing
+                                               Linea(artDiez, 3, 10, 10),       // 10 off 10: nothing
+                                               Linea(artDiez, 1, 200, 2.5),     // 10 - 2.50 = 7.50
+                                               Linea(artGeneral, 2, 25),        // line 7
+                                               Linea(artCero, 1, 500),          // stored 0 wins over the line's 7
+                                               Linea(artFraccion, 1, 100)}));   // held as 2.13
+    const QStringList filas = Movimientos(docto);
+    // The two earning lines of artDiez and the others, by line id order.
+    const QStringList dets = Filas(ruta, QStringLiteral("SELECT DOCTO_PV_DET_ID, ARTICULO_ID, PCTJE_DSCTO FROM DOCTOS_PV_DET "
+                                                        "WHERE DOCTO_PV_ID = %1 ORDER BY DOCTO_PV_DET_ID").arg(docto));
+    ASSERT_EQ(dets.size(), 6);
+    const auto det = [&](int i) { return dets[i].section(QLatin1Char('|'), 0, 0); };
+    // Percentages and amounts carry two decimals: 7.50 / 100 keeps 0.07 and
+    // 2.13 / 100 keeps 0.02, as the declared types of the calculation give.
+    EXPECT_EQ(filas, (QStringList{Fila(det(2), 'V', cliente, "<null>", "7.500000", "14.00", "0.00"),
+                                  Fila(det(3), 'V', cliente, "<null>", "7.000000", "3.50", "0.00"),
+                                  Fila(det(5), 'V', cliente, "<null>", "2.130000", "2.00", "0.00")}));
+    EXPECT_EQ(Saldo(), QStringLiteral("19.50"));
+    EXPECT_EQ(Atributo(), QStringLiteral("19.50"));
+}
+
+TEST_F(Monedero, NoActivePolicyOrUnmarkedCustomerTypeRecordsNothing)
+{
+    CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, clienteSinMarca));
+    EXPECT_EQ(FilasLedger(), 0);
+    EXPECT_EQ(Atributo(clienteSinMarca), QStringLiteral("0.00"));
+
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET ACTIVO = 'N'"));
+    CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}));
+    EXPECT_EQ(FilasLedger(), 0);
+    EXPECT_EQ(Atributo(), QStringLiteral("0.00"));
+}
+
+TEST_F(Monedero, AReturnDebitsAndItsUnpostingLeavesTheDebit)
+{
+    const int venta = CrearYAplicar(Docto('V', {Linea(artDiez, 2, 100)}));
+    ASSERT_EQ(Saldo(), QStringLiteral("20.00"));
+    erpsim::Documento dev = Docto('D', {Linea(artDiez, 1, 100)});
+    dev.origenId = venta;
+    const int devolucion = CrearYAplicar(dev);
+    EXPECT_EQ(Movimientos(devolucion),
+              QStringList{Fila(QString::number(Det(devolucion, artDiez)), 'D', cliente, "<null>", "10.000000", "0.00",
+                               "10.00")});
+    EXPECT_EQ(Saldo(), QStringLiteral("10.00"));
+    EXPECT_EQ(Atributo(), QStringLiteral("10.00"));
+
+    const erpsim::Resultado r = erpsim::Desaplicar(ruta, devolucion);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Movimientos(devolucion).size(), 1);
+    EXPECT_EQ(Saldo(), QStringLiteral("10.00"));
+    EXPECT_EQ(Atributo(), QStringLiteral("10.00"));
+}
+
+TEST_F(Monedero, UnpostingASaleTakesBackItsCreditsAndGivesBackItsPayment)
+{
+    Acreditar(QStringLiteral("80"));
+    const QString saldoAntes = Saldo();
+    const int venta = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 300), Linea(artGeneral, 2, 50)},
+                                          {{efectivo, 340}, {formaMonedero, 60}}));
+    ASSERT_EQ(Movimientos(venta).size(), 3);
+    ASSERT_NE(Saldo(), saldoAntes);
+
+    const erpsim::Resultado r = erpsim::Desaplicar(ruta, venta);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QStringList filas = Movimientos(venta);
+    ASSERT_EQ(filas.size(), 3);
+    for (const QString &f : filas) {
+        const QStringList c = f.split(QLatin1Char('|'));
+        EXPECT_EQ(c[1], QStringLiteral("V")) << f.toStdString();
+        EXPECT_EQ(c[5], c[6]) << f.toStdString();
+    }
+    EXPECT_EQ(Saldo(), saldoAntes);
+    EXPECT_EQ(Atributo(), saldoAntes);
+
+    // Posting it again writes a fresh set of rows.
+    const erpsim::Resultado otra = erpsim::Aplicar(ruta, venta);
+    ASSERT_TRUE(otra.ok) << otra.error.toStdString();
+    EXPECT_EQ(Movimientos(venta).size(), 6);
+    EXPECT_EQ(Atributo(), Saldo());
+}
+
+TEST_F(Monedero, AWalletPaymentUpToTheBalanceIsAcceptedAndOneCentMoreRefused)
+{
+    Acreditar(QStringLiteral("100"));
+    const int docs = Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_PV")).toInt();
+
+    const erpsim::Resultado mas = erpsim::CrearDocumento(ruta, Docto('V', {Linea(artGeneral, 1, 200)},
+                                                                      {{efectivo, 99.99}, {formaMonedero, 100.01}}));
+    EXPECT_FALSE(mas.ok);
+    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_PV")).toInt(), docs);
+
+    const int venta = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artGeneral, 1, 200)},
+                                                                {{efectivo, 100}, {formaMonedero, 100}})));
+    ASSERT_GT(venta, 0);
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT CAST(SUM(IMPORTE) AS VARCHAR(20)) FROM DOCTOS_PV_COBROS "
+                                         "WHERE DOCTO_PV_ID = %1 AND FORMA_COBRO_ID = %2").arg(venta).arg(formaMonedero)),
+              QStringLiteral("100.00"));
+}
+
+TEST_F(Monedero, ChangingAPaymentToTheWalletIsTestedTheSameWay)
+{
+    Acreditar(QStringLiteral("40"));
+    const int venta = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artGeneral, 1, 100)}, {{efectivo, 100}})));
+    const int cobro = Texto(ruta, QStringLiteral("SELECT DOCTO_PV_COBRO_ID FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1")
+                                      .arg(venta)).toInt();
+
+    const erpsim::Resultado mas = erpsim::CambiarCobro(ruta, cobro, formaMonedero, 40.01);
+    EXPECT_FALSE(mas.ok);
+    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT FORMA_COBRO_ID, CAST(IMPORTE AS VARCHAR(20)) FROM DOCTOS_PV_COBROS "
+                                         "WHERE DOCTO_PV_COBRO_ID = %1").arg(cobro)),
+              QStringList{QStringLiteral("%1|100.00").arg(efectivo)});
+
+    const erpsim::Resultado justo = erpsim::CambiarCobro(ruta, cobro, formaMonedero, 40);
+    EXPECT_TRUE(justo.ok) << justo.error.toStdString();
+}
+
+TEST_F(Monedero, WithoutAMarkedMethodNoPaymentIsTested)
+{
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO"));
+    const erpsim::Resultado r =
+        erpsim::CrearDocumento(ruta, Docto('V', {Linea(artGeneral, 1, 100)}, {{formaMonedero, 100}}));
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+}
+
+// Two wallet payments in one document: the posting must not fail on a
+// singleton SELECT, and the payments together may not exceed the balance.
+TEST_F(Monedero, TwoWalletPaymentsCountTogether)
+{
+    Acreditar(QStringLiteral("100"));
+
+    const erpsim::Resultado mas = erpsim::CrearDocumento(
+        ruta, Docto('V', {Linea(artGeneral, 1, 200)}, {{formaMonedero, 60}, {formaMonedero, 40.01}, {efectivo, 99.99}}));
+    EXPECT_FALSE(mas.ok);
+    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+
+    erpsim::Documento d = Docto('V', {Linea(artGeneral, 1, 200)}, {{formaMonedero, 60}, {formaMonedero, 40}, {efectivo, 100}});
+    d.importeNeto = 200;
+    d.totalImpuestos = 0;
+    const int venta = CrearYAplicar(d);
+    // Half the total paid with the wallet: the line earns on 100.00.
+    const QString forma = QString::number(formaMonedero);
+    EXPECT_EQ(Movimientos(venta),
+              (QStringList{Fila(QString::number(Det(venta, artGeneral)), 'V', cliente, forma, "5.000000", "5.00", "0.00"),
+                           Fila("<null>", 'V', cliente, forma, "0.000000", "0.00", "100.00")}));
+    EXPECT_EQ(Saldo(), QStringLiteral("5.00"));
+
+    // A third wallet payment added later is tested against what is left.
+    EXPECT_TRUE(erpsim::AgregarCobro(ruta, venta, formaMonedero, 5).ok);
+    const erpsim::Resultado otro = erpsim::AgregarCobro(ruta, venta, formaMonedero, 5.01);
+    EXPECT_FALSE(otro.ok);
+    EXPECT_TRUE(otro.error.contains(kMensajeSaldo)) << otro.error.toStdString();
+}
+
+// A document whose total is 0 with a wallet payment posts; its lines earn on
+// their own amounts.
+TEST_F(Monedero, ADocumentTotallingZeroWithAWalletPaymentPosts)
+{
+    Acreditar(QStringLiteral("30"));
+    erpsim::Documento d = Docto('V', {Linea(artGeneral, 1, 100)}, {{formaMonedero, 10}});
+    d.importeNeto = 0;
+    d.totalImpuestos = 0;
+    const int venta = CrearYAplicar(d);
+    const QString forma = QString::number(formaMonedero);
+    EXPECT_EQ(Movimientos(venta),
+              (QStringList{Fila(QString::number(Det(venta, artGeneral)), 'V', cliente, forma, "5.000000", "5.00", "0.00"),
+                           Fila("<null>", 'V', cliente, forma, "0.000000", "0.00", "10.00")}));
+    EXPECT_EQ(Saldo(), QStringLiteral("25.00"));
+}
+
+TEST_F(Monedero, OtherDocumentKindsLeaveTheLedgerAndTheAttributeAlone)
+{
+    Ejecutar(ruta, QStringLiteral("UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = 123.45 WHERE CLIENTE_ID = %1").arg(cliente));
+    for (char tipo : {'O', 'F', 'C', 'P', 'v', 'R', 'I', 'o'}) {
+        SCOPED_TRACE(std::string(1, tipo));
+        const QVector<erpsim::LineaDocto> lineas =
+            tipo == 'P' ? QVector<erpsim::LineaDocto>{} : QVector<erpsim::LineaDocto>{Linea(artDiez, 1, 100)};
+        const int docto = CrearYAplicar(Docto(tipo, lineas, {{efectivo, 100}}));
+        EXPECT_EQ(FilasLedger(), 0);
+        EXPECT_EQ(Atributo(), QStringLiteral("123.45"));
+        const erpsim::Resultado r = erpsim::Desaplicar(ruta, docto);
+        (void)r; // some kinds cannot be unposted; either way nothing of the wallet moves
+        EXPECT_EQ(FilasLedger(), 0);
+        EXPECT_EQ(Atributo(), QStringLiteral("123.45"));
+    }
+}
+
+TEST_F(Monedero, ACustomerWithoutAttributeRowGetsNone)
+{
+    const int tipo = Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt();
+    const int sinLibres = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Sin libres"), tipo, false));
+    CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, sinLibres));
+    EXPECT_EQ(Saldo(sinLibres), QStringLiteral("10.00"));
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM LIBRES_CLIENTES WHERE CLIENTE_ID = %1").arg(sinLibres)),
+              QStringLiteral("0"));
+}
+
+TEST_F(Monedero, ASourceOtherThanThePointOfSaleDoesNothing)
+{
+    const int venta = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 100}})));
+    Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_CALCULA_MONEDERO %1, 'CC', 'V'").arg(venta));
+    EXPECT_EQ(FilasLedger(), 0);
+    Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_CALCULA_MONEDERO %1, 'PV', 'V'").arg(venta));
+    ASSERT_EQ(FilasLedger(), 1);
+    Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_CALCULA_MONEDERO %1, 'CC', 'C'").arg(venta));
+    EXPECT_EQ(Movimientos(venta)[0].section(QLatin1Char('|'), 6, 6), QStringLiteral("0.00"));
+
+    Ejecutar(ruta, QStringLiteral("UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = 1 WHERE CLIENTE_ID = %1").arg(cliente));
+    Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE %1, 'CC'").arg(venta));
+    EXPECT_EQ(Atributo(), QStringLiteral("1.00"));
+
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT SALDO_MONEDERO, NOMBRE_CLIENTE FROM KVR_CALC_SALDO_MON(%1, 'CC')").arg(cliente)),
+              QStringList{QStringLiteral("<null>|<null>")});
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)), NOMBRE_CLIENTE "
+                                         "FROM KVR_CALC_SALDO_MON(%1, 'PV')").arg(clienteSinMarca)),
+              QStringList{QStringLiteral("0.00|Beto Ruiz")});
+
+    const int cobro = Texto(ruta, QStringLiteral("SELECT DOCTO_PV_COBRO_ID FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1")
+                                      .arg(venta)).toInt();
+    EXPECT_TRUE(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_COMPRUEBA_SALDO %1, 'CC', %2").arg(venta).arg(cobro)).ok);
+    const erpsim::Resultado pv =
+        erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_COMPRUEBA_SALDO %1, 'PV', %2").arg(venta).arg(cobro));
+    EXPECT_FALSE(pv.ok);
+    EXPECT_TRUE(pv.error.contains(QStringLiteral("EX_SALDEXA"))) << pv.error.toStdString();
+}
+
+TEST_F(Monedero, DeletingErpRecordsCascadesToTheWalletRows)
+{
+    const int artBorrar = NuevoArticulo(QStringLiteral("Para borrar"), linea);
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO) "
+                                  "VALUES (-1, 'Segunda', 1)"));
+    const int segunda = Texto(ruta, QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO "
+                                                   "WHERE NOMBRE = 'Segunda'")).toInt();
+    PctArticulo(artBorrar, QStringLiteral("4"));
+    PctArticulo(artBorrar, QStringLiteral("4"), segunda);
+    PctArticulo(artGeneral, QStringLiteral("4"), segunda);
+    const int lineaBorrar = NuevaLinea(QStringLiteral("Línea para borrar"), grupo);
+    PctLinea(lineaBorrar, QStringLiteral("3"));
+    Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'Grupo sin líneas')"));
+    const int grupoBorrar = erpsim::IdPorNombre(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo sin líneas"));
+    PctGrupo(grupoBorrar, QStringLiteral("2"));
+
+    const auto cuenta = [&](const QString &sql) { return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); };
+    Ejecutar(ruta, QStringLiteral("DELETE FROM ARTICULOS WHERE ARTICULO_ID = %1").arg(artBorrar));
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_MONEDERO_ARTS WHERE ARTICULO_ID = %1").arg(artBorrar)), 0);
+    Ejecutar(ruta, QStringLiteral("DELETE FROM LINEAS_ARTICULOS WHERE LINEA_ARTICULO_ID = %1").arg(lineaBorrar));
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_MONEDERO_ARTS_LINEAS WHERE LINEA_ARTICULO_ID = %1").arg(lineaBorrar)), 0);
+    Ejecutar(ruta, QStringLiteral("DELETE FROM GRUPOS_LINEAS WHERE GRUPO_LINEA_ID = %1").arg(grupoBorrar));
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_MONEDERO_ARTS_GRUPOS WHERE GRUPO_LINEA_ID = %1").arg(grupoBorrar)), 0);
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_POLITICAS_MONEDERO WHERE POLITICA_MONEDERO_ID = %1").arg(segunda));
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_MONEDERO_ARTS WHERE POLITICA_MONEDERO_ID = %1").arg(segunda)), 0);
+    // The other policy's rows stay.
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_MONEDERO_ARTS WHERE POLITICA_MONEDERO_ID = %1").arg(politica)), 1);
+
+    // Customer types and payment methods take their wallet flags with them.
+    Ejecutar(ruta, QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE) VALUES (-1, 'Temporal')"));
+    const int tipo = erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Temporal"));
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES VALUES (%1, 'S')").arg(tipo));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo));
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo)), 0);
+    Ejecutar(ruta, QStringLiteral("DELETE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = %1").arg(formaMonedero));
+    EXPECT_EQ(cuenta(QStringLiteral("KVR_FORMA_COBRO_MONEDERO")), 0);
+}
+
+TEST_F(Monedero, DeletingDocumentsAndLinesCascadesToTheLedger)
+{
+    Acreditar(QStringLiteral("50"));
+    const int venta = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100), Linea(artGeneral, 1, 100)},
+                                          {{efectivo, 180}, {formaMonedero, 20}}));
+    ASSERT_EQ(Movimientos(venta).size(), 3);
+    ASSERT_EQ(Saldo(), QStringLiteral("43.50"));
+    EXPECT_FALSE(erpsim::Ejecutar(ruta, QStringLiteral("UPDATE KVR_MONEDERO_PV SET ENTRADAS_IMPORTE = -1")).ok);
+    Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV_DET WHERE DOCTO_PV_DET_ID = %1").arg(Det(venta, artDiez)));
+    EXPECT_EQ(Movimientos(venta).size(), 2);
+    EXPECT_EQ(Saldo(), QStringLiteral("34.50"));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta));
+    EXPECT_EQ(Movimientos(venta).size(), 0);
+    EXPECT_EQ(Saldo(), QStringLiteral("50.00"));
+}
+
+TEST_F(Monedero, LedgerRowsHoldOnToTheirCustomerAndPaymentMethod)
+{
+    // No receivables or inventory documents, whose own keys would refuse first.
+    ASSERT_TRUE(erpsim::FijarIntegracion(ruta, false, false).ok);
+    Acreditar(QStringLiteral("50"));
+    const int venta = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 80}, {formaMonedero, 20}}));
+    ASSERT_EQ(Movimientos(venta).size(), 2);
+    // Without the ERP's own references in the way, the ledger's keys refuse.
+    Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1").arg(venta));
+    const erpsim::Resultado forma =
+        erpsim::Ejecutar(ruta, QStringLiteral("DELETE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = %1").arg(formaMonedero));
+    EXPECT_FALSE(forma.ok);
+    EXPECT_TRUE(forma.error.contains(QStringLiteral("FORMAS_COBRO_A_KVR_MONEDERO_PV"))) << forma.error.toStdString();
+
+    Ejecutar(ruta, QStringLiteral("UPDATE DOCTOS_PV SET CLIENTE_ID = %1 WHERE CLIENTE_ID = %2").arg(clienteSinMarca).arg(cliente));
+    const erpsim::Resultado cli =
+        erpsim::Ejecutar(ruta, QStringLiteral("DELETE FROM CLIENTES WHERE CLIENTE_ID = %1").arg(cliente));
+    EXPECT_FALSE(cli.ok);
+    EXPECT_TRUE(cli.error.contains(QStringLiteral("CLIENTES_A_KVR_MONEDERO_PV"))) << cli.error.toStdString();
+}
+
+// Keys and checks the editors rely on.
+TEST_F(Monedero, UniqueIndicesAndChecksRefuseBadRows)
+{
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE) VALUES (-1, 'Otra')"));
+    const int otra = Texto(ruta, QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO WHERE NOMBRE = 'Otra'")).toInt();
+    const struct {
+        const char *tabla;
+        const char *id;
+        const char *columna;
+        int valor;
+        const char *indice;
+    } casos[] = {{"KVR_MONEDERO_ARTS", "MONEDERO_ART_ID", "ARTICULO_ID", artGeneral, "KVR_MONEDERO_ARTS_AK1"},
+                 {"KVR_MONEDERO_ARTS_LINEAS", "MONEDERO_ART_LINEA_ID", "LINEA_ARTICULO_ID", linea,
+                  "KVR_MONEDERO_ARTS_LINEAS_AK1"},
+                 {"KVR_MONEDERO_ARTS_GRUPOS", "MONEDERO_ART_GRUPO_ID", "GRUPO_LINEA_ID", grupo,
+                  "KVR_MONEDERO_ARTS_GRUPOS_AK1"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabla);
+        const auto insertar = [&](int pol, const char *pct) {
+            return erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO %1 (%2, POLITICA_MONEDERO_ID, %3, PCTJE_MONEDERO) "
+                                                         "VALUES (-1, %4, %5, %6)")
+                                              .arg(QString::fromLatin1(c.tabla), QString::fromLatin1(c.id),
+                                                   QString::fromLatin1(c.columna))
+                                              .arg(pol)
+                                              .arg(c.valor)
+                                              .arg(QString::fromLatin1(pct)));
+        };
+        EXPECT_TRUE(insertar(politica, "1").ok);
+        const erpsim::Resultado dup = insertar(politica, "2");
+        EXPECT_FALSE(dup.ok);
+        EXPECT_TRUE(dup.error.contains(QString::fromLatin1(c.indice))) << dup.error.toStdString();
+        EXPECT_TRUE(insertar(otra, "2").ok);
+        EXPECT_FALSE(erpsim::Ejecutar(ruta, QStringLiteral("UPDATE %1 SET PCTJE_MONEDERO = -1")
+                                                .arg(QString::fromLatin1(c.tabla))).ok);
+    }
+    const erpsim::Resultado nombre = erpsim::Ejecutar(
+        ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE) VALUES (-1, 'Otra')"));
+    EXPECT_FALSE(nombre.ok);
+    EXPECT_TRUE(nombre.error.contains(QStringLiteral("KVR_POLITICAS_MONEDERO_AK1"))) << nombre.error.toStdString();
+    EXPECT_FALSE(erpsim::Ejecutar(ruta, QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET PCTJE_MONEDERO = -0.5")).ok);
+    EXPECT_FALSE(erpsim::Ejecutar(ruta, QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET ACTIVO = 'X'")).ok);
+}
+
+} // namespace
+} // namespace sx::prueba
+
+// ---- Database health --------------------------------------------------------
+
+namespace sx::prueba {
+namespace {
+
+TEST_F(Monedero, AValidationFindsNothingWrongAfterPostings)
+{
+    Acreditar(QStringLiteral("100"));
+    CrearYAplicar(EjemploResuelto());
+    ASSERT_EQ(Adjuntos(ruta), 0);
+    const Salida s = Correr(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"),
+                                                     QStringLiteral("-user"), QStringLiteral("SYSDBA"), ruta});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out + s.err, QString());
+}
+
+TEST_F(Monedero, ABackupRestoresAndTheRestoredDatabasePostsCorrectly)
+{
+    Acreditar(QStringLiteral("100"));
+    const int venta = CrearYAplicar(EjemploResuelto());
+    const QStringList movimientos = Movimientos(venta);
+    const QString saldo = Saldo();
+    ASSERT_EQ(Adjuntos(ruta), 0);
+
+    const QString respaldo = dir.filePath(QStringLiteral("EMPRESA.FBK"));
+    Salida s = Correr(QStringLiteral("gbak"), {QStringLiteral("-b"), ruta, respaldo, QStringLiteral("-user"),
+                                               QStringLiteral("SYSDBA")});
+    ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    QTemporaryDir otro;
+    const QString restaurada = erpsim::RutaEmpresa(otro.path(), kEmpresa);
+    s = Correr(QStringLiteral("gbak"), {QStringLiteral("-c"), respaldo, restaurada, QStringLiteral("-user"),
+                                        QStringLiteral("SYSDBA")});
+    ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+
+    ruta = restaurada;
+    ApuntarA(otro.path());
+    EXPECT_EQ(F_VersionInstalada(), kVersionMonedero);
+    EXPECT_EQ(Movimientos(venta), movimientos);
+    EXPECT_EQ(Saldo(), saldo);
+
+    // 100 + 6.00 + 3.75 - 50 = 59.75; a new sale earns and pays as before.
+    ASSERT_EQ(saldo, QStringLiteral("59.75"));
+    const int nueva = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 50}, {formaMonedero, 50}}));
+    EXPECT_EQ(Movimientos(nueva),
+              (QStringList{Fila(QString::number(Det(nueva, artDiez)), 'V', cliente, QString::number(formaMonedero),
+                                "10.000000", "5.00", "0.00"),
+                           Fila("<null>", 'V', cliente, QString::number(formaMonedero), "0.000000", "0.00", "50.00")}));
+    EXPECT_EQ(Saldo(), QStringLiteral("14.75"));
+    EXPECT_EQ(Atributo(), QStringLiteral("14.75"));
+    const erpsim::Resultado mas =
+        erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 85.24}, {formaMonedero, 14.76}}));
+    EXPECT_FALSE(mas.ok);
+    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    EXPECT_EQ(Adjuntos(ruta), 0);
+}
+
+} // namespace
+} // namespace sx::prueba
