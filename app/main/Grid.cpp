@@ -888,18 +888,15 @@ void Grid::keyPressEvent(QKeyEvent *e)
             prefijo_.clear();
         relojPrefijo_.start();
         const QChar c(codigo);
-        // The same letter again walks through the rows that start with it.
-        const bool repetida = prefijo_.size() == 1 && prefijo_.at(0).toCaseFolded() == c.toCaseFolded();
         int fila = 0;
-        if (repetida) {
+        if (prefijo_.isEmpty() || (prefijo_.size() == 1 && prefijo_.at(0).toCaseFolded() == c.toCaseFolded())) {
+            // A first letter, or the same letter again, goes on to the next row that starts with it.
+            prefijo_ = QString(c);
             fila = FindPrefix(colBusqueda_, prefijo_, CurRow() + 1);
         } else {
+            // Further letters narrow the search, starting at the row already found.
             prefijo_ += c;
             fila = FindPrefix(colBusqueda_, prefijo_, std::max(CurRow(), 1));
-            if (fila == 0 && prefijo_.size() > 1) {
-                prefijo_ = QString(c);
-                fila = FindPrefix(colBusqueda_, prefijo_, CurRow() + 1);
-            }
         }
         if (fila > 0)
             SetCurCell(fila, CurCol() > 0 ? CurCol() : colBusqueda_);

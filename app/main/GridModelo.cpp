@@ -125,6 +125,11 @@ int CodigoCaracter(const QKeyEvent *e)
 
 ModeloGrid::ModeloGrid(Grid *grid) : QAbstractTableModel(grid), grid_(grid) {}
 
+bool ModeloGrid::valido(const QModelIndex &i) const
+{
+    return i.isValid() && i.model() == this && i.row() < static_cast<int>(filas_.size()) && i.column() < cols_.size();
+}
+
 int ModeloGrid::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(filas_.size());
@@ -151,7 +156,7 @@ QString ModeloGrid::texto(int f, int c) const
 
 QVariant ModeloGrid::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!valido(index))
         return QVariant();
     const int f = index.row(), c = index.column();
     const ColumnaGrid &col = cols_[c];
@@ -193,7 +198,7 @@ QVariant ModeloGrid::headerData(int section, Qt::Orientation o, int role) const
 
 Qt::ItemFlags ModeloGrid::flags(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!valido(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (grid_->Editable() && cols_[index.column()].tipo != TipoCelda::Casilla)
@@ -203,8 +208,7 @@ Qt::ItemFlags ModeloGrid::flags(const QModelIndex &index) const
 
 bool ModeloGrid::setData(const QModelIndex &index, const QVariant &valor, int role)
 {
-    if (role != Qt::EditRole
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::EditRole || !valido(index))
         return false;
     ponerValor(index.row(), index.column(), valor);
     return true;

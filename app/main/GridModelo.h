@@ -73,6 +73,7 @@ public:
     QVariant normalizar(int c, const QVariant &v) const;
 
 private:
+    bool valido(const QModelIndex &i) const;
     Grid *grid_;
     QVector<ColumnaGrid> cols_;
     std::vector<FilaGrid> filas_;
