@@ -133,6 +133,10 @@ public:
     // one of them stayed open. For the main window's own close.
     static bool F_CerrarEditores();
 
+    // Opens the company database (with a transaction when asked); when it
+    // cannot be opened the translated reason, if any, is shown.
+    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion);
+
     using Fabrica = std::function<EditorBase *(QWidget *)>;
     static EditorBase *ObtenerDe(const QString &forma, const Fabrica &crear, QWidget *duenio);
     static EditorBase *AbrirExistenteDe(const QString &forma, const Fabrica &crear, int id, Grid *lista,
@@ -164,9 +168,6 @@ protected:
     QFormLayout *F_CrearVentanaGeneral();
     // A field row whose label (with its mnemonic) moves the focus to the field.
     static void F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control);
-    // Opens the company database (with a transaction when asked); when it
-    // cannot be opened the translated reason, if any, is shown.
-    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion);
 
     void setRegistroId(int id) { registroId_ = id; }
     void setGuardado(bool g) { guardado_ = g; }
