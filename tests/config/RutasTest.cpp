@@ -1,0 +1,58 @@
+// Program folder and the separator rule for data folders.
+#include "../profile/ArchivosPrueba.h"
+
+#include "config/Rutas.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+TEST(Rutas, ProgramFolderFromSaldexaHomeElseTheExecutable)
+{
+    {
+        prueba::Entorno e("SALDEXA_HOME", "/opt/saldexa/");
+        EXPECT_EQ(sx::CarpetaPrograma(), "/opt/saldexa");
+        EXPECT_EQ(sx::CarpetaConexiones(), "/opt/saldexa/Conexiones");
+        EXPECT_EQ(sx::RutaCatalogo(), "/opt/saldexa/Conexiones/Conexiones.txt");
+    }
+    {
+        prueba::Entorno e("SALDEXA_HOME", "relativa");
+        EXPECT_EQ(sx::CarpetaPrograma(), QDir::current().absoluteFilePath("relativa"));
+    }
+    {
+        prueba::Entorno e("SALDEXA_HOME", "");
+        EXPECT_EQ(sx::CarpetaPrograma(), QCoreApplication::applicationDirPath());
+    }
+}
+
+TEST(Rutas, FinalSeparatorFollowsTheFoldersStyle)
+{
+    const std::pair<QString, QString> casos[] = {
+        {"D:\\Datos", "D:\\Datos\\"},
+        {"D:\\Datos\\", "D:\\Datos\\"},
+        {"srv1:D:\\Datos", "srv1:D:\\Datos\\"},
+        {"srv1:D:\\Datos\\", "srv1:D:\\Datos\\"},
+        {"D:", "D:\\"},
+        {"srv1:D:", "srv1:D:\\"},
+        {"/srv/datos", "/srv/datos/"},
+        {"/srv/datos/", "/srv/datos/"},
+        {"srv1:/srv/datos", "srv1:/srv/datos/"},
+        {"C:\\mixta/", "C:\\mixta/"},
+        {"C:\\mixta/datos", "C:\\mixta/datos/"},
+        {"datos", "datos/"},
+        {"", "/"},
+    };
+    for (const auto &[carpeta, esperado] : casos)
+        EXPECT_EQ(sx::F_AgregarSeparador(carpeta), esperado) << carpeta.toStdString();
+}
+
+TEST(Rutas, JoinUsesTheFoldersSeparator)
+{
+    const QStringList config{"System", "Config.fdb"};
+    EXPECT_EQ(sx::UnirRuta("srv1:D:\\Datos\\", config), "srv1:D:\\Datos\\System\\Config.fdb");
+    EXPECT_EQ(sx::UnirRuta("C:\\Microsip datos\\", config), "C:\\Microsip datos\\System\\Config.fdb");
+    EXPECT_EQ(sx::UnirRuta("/srv/datos/", config), "/srv/datos/System/Config.fdb");
+    EXPECT_EQ(sx::UnirRuta("srv1:/srv/datos/", config), "srv1:/srv/datos/System/Config.fdb");
+}
+
+} // namespace
