@@ -1,0 +1,346 @@
+// What the wallet costs the point of sale, and whether a customer's balance
+// stays index-driven as the ledger grows. A plain program, not a test:
+//   bench_monedero [documentos]
+// It builds stand-in company databases in a temp folder and prints timings.
+#include "db/Driver.h"
+#include "db/EstadoConexion.h"
+#include "erpsim/Erpsim.h"
+#include "schema/Instalador.h"
+#include "ui/Mensajes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using namespace sx;
+
+struct Silencio : Mensajero {
+    Respuesta mostrar(const Mensaje &m) override
+    {
+        if (m.icono == Icono::Error)
+            std::fprintf(stderr, "mensaje: %s\n", qUtf8Printable(m.texto));
+        return m.predeterminada;
+    }
+};
+
+[[noreturn]] void Fallar(const QString &que)
+{
+    std::fprintf(stderr, "bench_monedero: %s\n", qUtf8Printable(que));
+    std::exit(1);
+}
+
+void Exigir(const erpsim::Resultado &r, const char *que)
+{
+    if (!r.ok)
+        Fallar(QString::fromLatin1(que) + QStringLiteral(": ") + r.error);
+}
+
+QString Cadena(const QString &ruta)
+{
+    return QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=Y;Dialect=3;PWD=;UID=SYSDBA");
+}
+
+struct Medida {
+    double media = 0, mediana = 0, minimo = 0;
+};
+
+Medida Resumir(std::vector<double> ms)
+{
+    Medida m;
+    if (ms.empty())
+        return m;
+    std::sort(ms.begin(), ms.end());
+    m.media = std::accumulate(ms.begin(), ms.end(), 0.0) / ms.size();
+    m.mediana = ms[ms.size() / 2];
+    m.minimo = ms.front();
+    return m;
+}
+
+// Times trabajo(i) for i in [0, n), each one transaction on one open connection.
+Medida Medir(const QString &ruta, int n, const std::function<void(db::Conexion &, int)> &trabajo)
+{
+    db::Conexion c;
+    c.setConnectionString(Cadena(ruta));
+    c.abrir();
+    std::vector<double> ms;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        c.beginTrans();
+        trabajo(c, i);
+        c.commitTrans();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    c.cerrar();
+    return Resumir(ms);
+}
+
+void Instalar(const QString &carpeta, const QString &empresa)
+{
+    db::EstadoConexion &e = db::Estado();
+    e.UsuarioBD = QStringLiteral("SYSDBA");
+    e.CarpetaDatos = carpeta + QLatin1Char('/');
+    e.EmpresaActual = empresa;
+    F_ConectarMonedero();
+    if (F_VersionInstalada() != kVersionMonedero)
+        Fallar(QStringLiteral("la instalación no llegó a la versión 9"));
+}
+
+int Id(const QString &ruta, const QString &sql) { return static_cast<int>(erpsim::LeerValor(ruta, sql).aEntero()); }
+
+std::vector<int> Ids(const QString &ruta, const QString &sql)
+{
+    erpsim::Consulta q = erpsim::Consultar(ruta, sql);
+    if (!q.ok)
+        Fallar(q.error);
+    std::vector<int> ids;
+    for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext())
+        ids.push_back(static_cast<int>(q.rs.campo(0).aEntero()));
+    if (ids.empty())
+        Fallar(QStringLiteral("sin filas: ") + sql);
+    return ids;
+}
+
+// ---- Posting a 10-line sale ------------------------------------------------
+
+void BancoAplicacion(const QString &carpeta, int documentos)
+{
+    erpsim::Opciones o;
+    o.articulos = 2000;
+    o.clientes = 300;
+    o.escriturasAsincronas = true;
+    const QString con = QStringLiteral("CON"), sin = QStringLiteral("SIN");
+    Exigir(erpsim::CrearEmpresa(carpeta, con, o), "empresa con monedero");
+    Exigir(erpsim::CrearEmpresa(carpeta, sin, o), "empresa sin monedero");
+    const QString rutaCon = erpsim::RutaEmpresa(carpeta, con), rutaSin = erpsim::RutaEmpresa(carpeta, sin);
+    Instalar(carpeta, con);
+
+    // The wallet configured as an office would: a method, every customer type,
+    // one active policy with line and article percentages.
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero')")),
+           "forma");
+    const int monedero = erpsim::IdPorNombre(rutaCon, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO VALUES (%1, 'S')").arg(monedero)), "marca");
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES SELECT TIPO_CLIENTE_ID, 'S' FROM TIPOS_CLIENTES")),
+           "tipos");
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, "
+                                                    "PCTJE_MONEDERO, ACTIVO) VALUES (-1, 'General', 3, 'S')")),
+           "política");
+    const int politica = Id(rutaCon, QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO"));
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS_LINEAS (MONEDERO_ART_LINEA_ID, "
+                                                    "POLITICA_MONEDERO_ID, LINEA_ARTICULO_ID, PCTJE_MONEDERO) "
+                                                    "SELECT FIRST 5 -1, %1, LINEA_ARTICULO_ID, 4 FROM LINEAS_ARTICULOS")
+                                          .arg(politica)),
+           "líneas");
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS (MONEDERO_ART_ID, POLITICA_MONEDERO_ID, "
+                                                    "ARTICULO_ID, PCTJE_MONEDERO) SELECT FIRST 300 -1, %1, ARTICULO_ID, 6 "
+                                                    "FROM ARTICULOS ORDER BY ARTICULO_ID DESC")
+                                          .arg(politica)),
+           "artículos");
+    // Every customer starts with a balance, so the sales can pay with the wallet.
+    const int docSaldo = erpsim::CrearDocumento(rutaCon, erpsim::Documento{}).id;
+    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, CLIENTE_ID, FECHA, "
+                                                    "ENTRADAS_IMPORTE) SELECT %1, 'V', CLIENTE_ID, CURRENT_DATE, 100000 "
+                                                    "FROM CLIENTES")
+                                          .arg(docSaldo)),
+           "saldo inicial");
+
+    const int efectivoCon = erpsim::IdPorNombre(rutaCon, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+    const int efectivoSin = erpsim::IdPorNombre(rutaSin, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+    const std::vector<int> articulos = Ids(rutaCon, QStringLiteral("SELECT ARTICULO_ID FROM ARTICULOS ORDER BY 1"));
+    const std::vector<int> clientes = Ids(rutaCon, QStringLiteral("SELECT CLIENTE_ID FROM CLIENTES ORDER BY 1"));
+    if (articulos != Ids(rutaSin, QStringLiteral("SELECT ARTICULO_ID FROM ARTICULOS ORDER BY 1")))
+        Fallar(QStringLiteral("las dos empresas no tienen los mismos artículos"));
+
+    std::vector<int> doctosCon, doctosSin;
+    for (int i = 0; i < documentos; ++i) {
+        erpsim::Documento d;
+        d.tipo = 'V';
+        d.clienteId = clientes[(i * 7) % clientes.size()];
+        double total = 0;
+        for (int k = 0; k < 10; ++k) {
+            erpsim::LineaDocto l;
+            l.articuloId = articulos[(i * 37 + k * 131) % articulos.size()];
+            l.unidades = 1 + (k % 3);
+            l.precioConImpuesto = 10 + (i + k * 13) % 90;
+            l.pctjeDescuento = (k % 4 == 0) ? 2 : 0;
+            total += l.unidades * l.precioConImpuesto * (1 - l.pctjeDescuento / 100);
+            d.lineas << l;
+        }
+        const double deMonedero = 20;
+        d.cobros = {{efectivoSin, total}};
+        const erpsim::Resultado sinR = erpsim::CrearDocumento(rutaSin, d);
+        Exigir(sinR, "documento sin monedero");
+        doctosSin.push_back(sinR.id);
+        d.cobros = {{efectivoCon, total - deMonedero}, {monedero, deMonedero}};
+        const erpsim::Resultado conR = erpsim::CrearDocumento(rutaCon, d);
+        Exigir(conR, "documento con monedero");
+        doctosCon.push_back(conR.id);
+    }
+    // The same documents, unposted, for the direct inserts.
+    const QString rutaDirecta = carpeta + QStringLiteral("/DIRECTA.FDB");
+    if (!QFile::copy(rutaCon, rutaDirecta))
+        Fallar(QStringLiteral("no se pudo copiar la base"));
+
+    const Medida erp = Medir(rutaSin, documentos, [&](db::Conexion &c, int i) {
+        c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctosSin[i]));
+    });
+    const Medida monederoM = Medir(rutaCon, documentos, [&](db::Conexion &c, int i) {
+        c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctosCon[i]));
+    });
+
+    // The rows the wallet wrote, as literal inserts.
+    std::vector<QStringList> inserciones(documentos);
+    for (int i = 0; i < documentos; ++i) {
+        erpsim::Consulta q = erpsim::Consultar(
+            rutaCon, QStringLiteral("SELECT DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLIENTE_ID, FECHA, FORMA_COBRO_ID, "
+                                    "PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE FROM KVR_MONEDERO_PV "
+                                    "WHERE DOCTO_PV_ID = %1").arg(doctosCon[i]));
+        if (!q.ok)
+            Fallar(q.error);
+        for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext()) {
+            const auto v = [&](const char *campo) {
+                const db::Valor x = q.rs.campo(QString::fromLatin1(campo));
+                return x.esNulo() ? QStringLiteral("NULL") : x.aTexto();
+            };
+            inserciones[i] << QStringLiteral("INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, "
+                                             "CLIENTE_ID, FECHA, FORMA_COBRO_ID, PCTJE_MONEDERO, ENTRADAS_IMPORTE, "
+                                             "SALIDAS_IMPORTE) VALUES (%1, '%2', %3, %4, '%5', %6, %7, %8, %9)")
+                                  .arg(v("DOCTO_PV_ID"), v("TIPO_DOCTO"), v("DOCTO_PV_DET_ID"), v("CLIENTE_ID"),
+                                       v("FECHA"), v("FORMA_COBRO_ID"), v("PCTJE_MONEDERO"), v("ENTRADAS_IMPORTE"),
+                                       v("SALIDAS_IMPORTE"));
+        }
+    }
+    int filas = 0;
+    for (const QStringList &l : inserciones)
+        filas += l.size();
+    const Medida directa = Medir(rutaDirecta, documentos, [&](db::Conexion &c, int i) {
+        for (const QString &s : inserciones[i])
+            c.ejecutar(s);
+    });
+
+    std::printf("Posting a 10-line sale with a wallet payment, %d documents, ms per document "
+                "(median / mean / min):\n", documentos);
+    std::printf("  ERP posting before the install   %7.3f / %7.3f / %7.3f\n", erp.mediana, erp.media, erp.minimo);
+    std::printf("  posting with the wallet          %7.3f / %7.3f / %7.3f\n", monederoM.mediana, monederoM.media,
+                monederoM.minimo);
+    std::printf("  the same ledger rows inserted    %7.3f / %7.3f / %7.3f  (%.1f rows per document)\n", directa.mediana,
+                directa.media, directa.minimo, double(filas) / documentos);
+    std::printf("  wallet / ERP before: %.2f   wallet / direct inserts: %.2f   (medians)\n",
+                monederoM.mediana / erp.mediana, monederoM.mediana / directa.mediana);
+}
+
+// ---- A customer's balance as the ledger grows ------------------------------
+
+QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosClientes, int filasPorCliente,
+                     int &clienteMedido)
+{
+    erpsim::Opciones o;
+    o.articulos = 20;
+    o.clientes = otrosClientes + 1;
+    o.escriturasAsincronas = true;
+    Exigir(erpsim::CrearEmpresa(carpeta, empresa, o), "empresa del libro");
+    const QString ruta = erpsim::RutaEmpresa(carpeta, empresa);
+    Instalar(carpeta, empresa);
+    clienteMedido = Id(ruta, QStringLiteral("SELECT MAX(CLIENTE_ID) FROM CLIENTES"));
+    // One document per customer holds that customer's rows; the rows of all
+    // customers are written interleaved, as days of sales would leave them.
+    erpsim::Consulta q = erpsim::Consultar(ruta, QStringLiteral("SELECT CLIENTE_ID FROM CLIENTES ORDER BY CLIENTE_ID DESC"));
+    int llenos = 0;
+    for (q.rs.moveFirst(); !q.rs.eof() && llenos <= otrosClientes; q.rs.moveNext(), ++llenos) {
+        erpsim::Documento d;
+        d.clienteId = static_cast<int>(q.rs.campo(0).aEntero());
+        Exigir(erpsim::CrearDocumento(ruta, d), "documento del libro");
+    }
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE D INTEGER; "
+                                                 "DECLARE C INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
+                                                 "FOR SELECT DOCTO_PV_ID, CLIENTE_ID FROM DOCTOS_PV INTO :D, :C DO "
+                                                 "INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, CLIENTE_ID, "
+                                                 "FECHA, PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE) VALUES "
+                                                 "(:D, 'V', :C, CURRENT_DATE, 5, 1.25, 0.25); I = I + 1; END END")
+                                       .arg(filasPorCliente)),
+           "filas del libro");
+    return ruta;
+}
+
+Medida MedirSaldo(const QString &ruta, int cliente, int veces, QString &saldo)
+{
+    db::Conexion c;
+    c.setConnectionString(Cadena(ruta));
+    c.abrir();
+    std::vector<double> ms;
+    for (int i = 0; i < veces; ++i) {
+        QElapsedTimer t;
+        t.start();
+        db::Recordset rs;
+        c.consultar(QStringLiteral("SELECT SALDO_MONEDERO FROM KVR_CALC_SALDO_MON(%1, 'PV')").arg(cliente), rs);
+        saldo = rs.campo(0).aTexto();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    c.cerrar();
+    return Resumir(ms);
+}
+
+QString Plan(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), ruta});
+    p.waitForStarted();
+    p.write("SET PLANONLY ON;\nSELECT SUM(ENTRADAS_IMPORTE) - SUM(SALIDAS_IMPORTE) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = 1;\n");
+    p.closeWriteChannel();
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void BancoSaldo(const QString &carpeta)
+{
+    int clienteGrande = 0, clienteChico = 0;
+    QElapsedTimer t;
+    t.start();
+    const QString grande = LlenarLedger(carpeta, QStringLiteral("GRANDE"), 99, 10000, clienteGrande);
+    const double llenado = t.elapsed() / 1000.0;
+    const QString chico = LlenarLedger(carpeta, QStringLiteral("CHICO"), 0, 10000, clienteChico);
+    const QString totalGrande = erpsim::LeerValor(grande, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
+    const QString totalChico = erpsim::LeerValor(chico, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
+
+    QString saldoGrande, saldoChico;
+    MedirSaldo(grande, clienteGrande, 5, saldoGrande);   // warm the cache
+    MedirSaldo(chico, clienteChico, 5, saldoChico);
+    const Medida g = MedirSaldo(grande, clienteGrande, 200, saldoGrande);
+    const Medida c = MedirSaldo(chico, clienteChico, 200, saldoChico);
+
+    std::printf("\nBalance of a customer with 10,000 ledger rows, 200 calls, ms per call (median / mean / min):\n");
+    std::printf("  ledger of %s rows   %7.3f / %7.3f / %7.3f  (balance %s; filled in %.1f s)\n", qPrintable(totalGrande),
+                g.mediana, g.media, g.minimo, qPrintable(saldoGrande), llenado);
+    std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f  (balance %s)\n", qPrintable(totalChico), c.mediana,
+                c.media, c.minimo, qPrintable(saldoChico));
+    std::printf("  large / small: %.2f (medians)\n", g.mediana / c.mediana);
+    std::printf("  plan of the balance query:\n    %s\n", qPrintable(Plan(grande).replace(QLatin1Char('\n'), QStringLiteral("\n    "))));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int documentos = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    Silencio silencio;
+    InstalarMensajero(&silencio);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        Fallar(QStringLiteral("sin carpeta temporal"));
+    BancoAplicacion(dir.path(), documentos);
+    BancoSaldo(dir.path());
+    InstalarMensajero(nullptr);
+    return 0;
+}
