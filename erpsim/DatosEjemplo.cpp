@@ -212,7 +212,8 @@ void insertarArticulos(db::Conexion &c, const Linea &l, int indiceLinea, int lin
         + QStringLiteral(" || IIF(K >= %1, ' (' || (K / %1 + 1) || ')', '')").arg(capacidad);
 
     // Patterns: a few articles inactive, without a line, without any key, or
-    // with a bar code only; every third has a bar code, every seventh a supplier key.
+    // with a bar code only (offset by line, so that small samples have some);
+    // every third has a bar code, every seventh a supplier key.
     const QString sql = QStringLiteral(
         "EXECUTE BLOCK AS\n"
         "DECLARE K INTEGER = 0;\n"
@@ -223,14 +224,14 @@ void insertarArticulos(db::Conexion &c, const Linea &l, int indiceLinea, int lin
         "  WHILE (K < %1) DO\n"
         "  BEGIN\n"
         "    ID = GEN_ID(ID_CATALOGOS, 1);\n"
-        "    SIN_CLAVES = IIF(MOD(K, 97) = 42, 1, 0);\n"
+        "    SIN_CLAVES = IIF(MOD(K + 7 * %8, 97) = 16, 1, 0);\n"
         "    NOMBRE = %2;\n"
         "    INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, LINEA_ARTICULO_ID, ESTATUS, UNIDAD_VENTA, UNIDAD_COMPRA, PCTJE_IMPUESTO)\n"
-        "    VALUES (:ID, :NOMBRE, IIF(MOD(:K, 29) = 13, NULL, %3), IIF(MOD(:K, 17) = 5, 'B', 'A'), %4, %4, %5);\n"
-        "    IF (SIN_CLAVES = 0 AND MOD(K, 53) <> 11) THEN\n"
+        "    VALUES (:ID, :NOMBRE, IIF(MOD(:K + 3 * %8, 29) = 9, NULL, %3), IIF(MOD(:K, 17) = 5, 'B', 'A'), %4, %4, %5);\n"
+        "    IF (SIN_CLAVES = 0 AND MOD(K + 5 * %8, 53) <> 9) THEN\n"
         "      INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)\n"
         "      VALUES (GEN_ID(ID_CATALOGOS, 1), '%6-' || LPAD(:K + 1, %7, '0'), :ID, 17);\n"
-        "    IF (SIN_CLAVES = 0 AND (MOD(K, 3) = 0 OR MOD(K, 53) = 11)) THEN\n"
+        "    IF (SIN_CLAVES = 0 AND (MOD(K, 3) = 0 OR MOD(K + 5 * %8, 53) = 9)) THEN\n"
         "      INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, ROL_CLAVE_ART_ID)\n"
         "      VALUES (GEN_ID(ID_CATALOGOS, 1), '750' || LPAD(%8, 2, '0') || LPAD(:K + 1, 8, '0'), :ID, 18);\n"
         "    IF (SIN_CLAVES = 0 AND MOD(K, 7) = 0) THEN\n"
