@@ -4,19 +4,21 @@
 //
 // Preferences are read (never written) from the settings application "VELSO",
 // section = the grid's objectName, key = word + upper-case session user:
-//   "Col"    column layout, entries separated by ';' in display order:
-//              KEY:width[:visible]      e.g. "NOMBRE:250:1;USAR_MONEDERO:90:1"
+//   "Col"    column layout, entries in display order separated by ',':
+//              KEY:width[:visible]      e.g. NOMBRE:250:1,USAR_MONEDERO:90:1
 //            width in pixels (0..10000), visible 1 or 0 (kept when omitted).
-//            Columns not named keep their place after the named ones; keys the
+//            Columns not named keep their order after the named ones; keys the
 //            grid does not have are skipped.
-//   "Sort"   sort order, entries separated by ';' (or ','):
-//              KEY [ASC|DESC]           e.g. "NOMBRE DESC;USAR_MONEDERO"
+//   "Sort"   sort order, entries separated by ',':
+//              KEY [ASC|DESC]           e.g. NOMBRE DESC,USAR_MONEDERO
 //            The rows are sorted by the shown text (numbers as numbers) after
 //            every fill; keys the grid does not have are skipped.
 //   "Lineas" "H", "V" or "A": horizontal, vertical or both grid lines.
 //   "AlineacionColumnas" "C" centres every column header; anything else
-//            aligns them left (cell alignment is left as the columns define it).
-// A "Col" or "Sort" text that cannot be read is ignored whole.
+//            aligns them left (cell alignment stays as the columns define it).
+// ';' also separates entries, but only inside a quoted value: unquoted, it
+// starts a comment in the INI file. A "Col" or "Sort" text that cannot be read
+// is ignored whole.
 #include <QFont>
 #include <QString>
 

@@ -608,7 +608,8 @@ bool Grid::SetColLayout(const QString &texto)
         int visible; // -1 not given
     };
     QList<Entrada> entradas;
-    const QStringList partes = texto.split(QLatin1Char(';'));
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    const QStringList partes = texto.split(separador);
     for (const QString &bruta : partes) {
         const QString parte = bruta.trimmed();
         if (parte.isEmpty())
@@ -654,13 +655,13 @@ QString Grid::ColLayout() const
         const int col = h->logicalIndex(v) + 1;
         partes << QStringLiteral("%1:%2:%3").arg(ColKey(col)).arg(ColWidth(col)).arg(ColVisible(col) ? 1 : 0);
     }
-    return partes.join(QLatin1Char(';'));
+    return partes.join(QLatin1Char(','));
 }
 
 bool Grid::SetSortText(const QString &texto)
 {
     std::vector<Orden> orden;
-    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    static const QRegularExpression separador(QStringLiteral("[;,]")); // as in SetColLayout
     static const QRegularExpression blancos(QStringLiteral("\\s+"));
     for (const QString &bruta : texto.split(separador)) {
         const QString parte = bruta.trimmed();

@@ -368,16 +368,16 @@ TEST_F(GridTest, DisposicionDeColumnas)
     const Caso ilegibles[] = {
         {"basura", false},         {"NOMBRE:ancho:1", false}, {"NOMBRE:10:2", false},
         {"NOMBRE:10:1:1", false},  {":10:1", false},          {"NOMBRE:-5:1", false},
-        {"NOMBRE:10:1;PCTJE", false}, {"NOMBRE:99999999:1", false},
+        {"NOMBRE:10:1,PCTJE", false}, {"NOMBRE:99999999:1", false},
     };
     for (const Caso &c : ilegibles) {
         EXPECT_EQ(grid->SetColLayout(QString::fromLatin1(c.texto)), c.leido) << c.texto;
-        EXPECT_EQ(grid->ColLayout(), QStringLiteral("NOMBRE:200:1;PCTJE_MONEDERO:110:1;ACTIVO:70:1;ID:80:0"))
+        EXPECT_EQ(grid->ColLayout(), QStringLiteral("NOMBRE:200:1,PCTJE_MONEDERO:110:1,ACTIVO:70:1,ID:80:0"))
             << c.texto;
     }
     EXPECT_TRUE(grid->SetColLayout(QString()));
-    EXPECT_TRUE(grid->SetColLayout(QStringLiteral(" ACTIVO:50:1 ; OTRA:10:1; nombre:150:0;")));
-    EXPECT_EQ(grid->ColLayout(), QStringLiteral("ACTIVO:50:1;NOMBRE:150:0;PCTJE_MONEDERO:110:1;ID:80:0"));
+    EXPECT_TRUE(grid->SetColLayout(QStringLiteral(" ACTIVO:50:1 ; OTRA:10:1, nombre:150:0;")));
+    EXPECT_EQ(grid->ColLayout(), QStringLiteral("ACTIVO:50:1,NOMBRE:150:0,PCTJE_MONEDERO:110:1,ID:80:0"));
     EXPECT_EQ(grid->horizontalHeader()->visualIndex(2), 0);
     EXPECT_TRUE(grid->isColumnHidden(0));
     // Column numbers stay those of the definition.
