@@ -479,8 +479,12 @@ int Grid::FindPrefix(int col, const QString &prefijo, int desde) const
 
 void Grid::SetSearchCol(int col)
 {
-    colBusqueda_ = colValida(col) ? col : 0;
-    prefijo_.clear();
+    const int nueva = colValida(col) ? col : 0;
+    // Windows switch it on from the current-cell event, which the search itself
+    // raises: only another column starts the typed text afresh.
+    if (nueva != colBusqueda_)
+        prefijo_.clear();
+    colBusqueda_ = nueva;
 }
 
 // ---- look
