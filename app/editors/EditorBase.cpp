@@ -36,6 +36,7 @@ namespace sx {
 namespace {
 
 const char *const kPropBloqueado = "sxBloqueado";
+const QString kNombreFiltroBloqueo = QStringLiteral("sxFiltroBloqueo");
 
 // Controls that belong to a composite (a grid's cell editor, a combo's line
 // edit, a spin box's text, a tab bar's scroll buttons) follow their owner.
@@ -86,9 +87,11 @@ void bloquearCombo(QComboBox *combo, bool bloquear)
         combo->lineEdit()->setReadOnly(bloquear);
     if (bloquear) {
         combo->hidePopup();
-        auto *f = combo->findChild<FiltroBloqueoCombo *>(QString(), Qt::FindDirectChildrenOnly);
-        if (!f)
+        QObject *f = combo->findChild<QObject *>(kNombreFiltroBloqueo, Qt::FindDirectChildrenOnly);
+        if (!f) {
             f = new FiltroBloqueoCombo(combo);
+            f->setObjectName(kNombreFiltroBloqueo);
+        }
         // Installed last, so it sees the keys before the completing-combo filter.
         combo->removeEventFilter(f);
         combo->installEventFilter(f);
@@ -218,6 +221,11 @@ void EditorBase::F_CargarVentana(QWidget *duenio)
     }
     for (QCheckBox *ch : findChildren<QCheckBox *>())
         FiltroEntrada::Instalar(ch, FiltroEntrada::EnterComoTab);
+
+    // The designed size never hides the controls; the centring then uses the real size.
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(sizeHint()));
 
     RegistroEditor &r = Registro(def_.forma);
     r.ventana = this;
