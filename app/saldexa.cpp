@@ -1,12 +1,42 @@
+// Saldexa: the login form, or with --company/--folder the main window of that
+// company at once (development and tests).
 #include "editors/AbrirDesdeLista.h"
+#include "main/ConfigGrid.h"
+#include "main/Iconos.h"
 #include "main/Principal.h"
+#include "startup/Desarrollo.h"
+#include "startup/Login.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Saldexa"));
+    QApplication::setOrganizationName(QStringLiteral("Telvoro"));
+    // The forms are designed for Tahoma; a similar sans serif stands in where it is missing.
+    QApplication::setFont(sx::FuenteTahoma(9));
+    QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
     // Rows of the main window's lists open in their editors.
     sx::Principal::EstablecerAbridorRegistros(&sx::F_AbrirDesdeLista);
-    return 0;
+
+    const sx::EntradaDesarrollo desarrollo = sx::LeerEntradaDesarrollo(QApplication::arguments().mid(1));
+    QPointer<sx::Login> login;
+    if (desarrollo.pedida || !desarrollo.error.isEmpty()) {
+        QString error;
+        if (!sx::F_AbrirEmpresaDirecta(desarrollo, &error)) {
+            std::fprintf(stderr, "saldexa: %s\n", qUtf8Printable(error));
+            return 2;
+        }
+    } else {
+        login = new sx::Login;
+        login->setAttribute(Qt::WA_DeleteOnClose);
+        login->show();
+    }
+    const int codigo = QApplication::exec();
+    // Ended at company selection: the form goes without its closing step.
+    delete login.data();
+    return codigo;
 }
