@@ -1,6 +1,7 @@
 #pragma once
-// A stand-in company database per test in a temp folder, with the connection
-// state pointing at it as a login and company choice would leave it.
+// The stand-in company of the shared ERP fixture, copied fresh for each test,
+// with the helpers the schema tests read it with.
+#include "ErpFixture.h"
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "erpsim/Erpsim.h"
@@ -17,16 +18,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace sx::prueba {
 
-inline const QString kEmpresa = QStringLiteral("EMPRESA");
-
-inline erpsim::Opciones OpcionesPrueba()
-{
-    erpsim::Opciones o;
-    o.articulos = 12;
-    o.clientes = 4;
-    o.escriturasAsincronas = true;
-    return o;
-}
+inline const QString kEmpresa = QStringLiteral("DEMO");
 
 // Points the connection state at carpeta/<empresa>.FDB.
 inline void ApuntarA(const QString &carpeta, const QString &empresa = kEmpresa)
@@ -79,17 +71,15 @@ inline int Adjuntos(const QString &ruta)
         .toInt();
 }
 
-// A fresh company without the wallet.
-class EmpresaPrueba : public ::testing::Test {
+// A fresh copy of the stand-in company (sample data included) without the
+// wallet; the connection state points at it while the test runs.
+class EmpresaPrueba : public test::ErpFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        carpeta = dir.path();
-        ruta = erpsim::RutaEmpresa(carpeta, kEmpresa);
-        const erpsim::Resultado r = erpsim::CrearEmpresa(carpeta, kEmpresa, OpcionesPrueba());
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        ApuntarA(carpeta);
+        ErpFixture::SetUp();
+        carpeta = erp().carpeta();
+        ruta = erp().rutaEmpresa();
     }
 
     // Installs the wallet and checks it got to the end.
@@ -101,7 +91,6 @@ protected:
         ASSERT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
     }
 
-    QTemporaryDir dir;
     QString carpeta;
     QString ruta;
 };

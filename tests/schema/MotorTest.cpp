@@ -12,32 +12,18 @@ namespace {
 const QString kMensajeSaldo = QStringLiteral(
     "El saldo del cliente es insuficiente para cubrir el pago. Por favor verifíquelo antes de continuar.");
 
-// One installed company made once; every test works on its own copy.
-class Monedero : public ::testing::Test {
+// An installed company with the wallet configured: a payment method marked,
+// one customer type marked, an active policy at 5 per cent and an article at 10.
+class Monedero : public EmpresaPrueba {
 protected:
-    static void SetUpTestSuite()
-    {
-        plantilla = new QTemporaryDir;
-        ASSERT_TRUE(plantilla->isValid());
-        const erpsim::Resultado r = erpsim::CrearEmpresa(plantilla->path(), kEmpresa, OpcionesPrueba());
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        ApuntarA(plantilla->path());
-        MensajeroGuion m;
-        F_ConectarMonedero();
-        ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
-    }
-    static void TearDownTestSuite()
-    {
-        delete plantilla;
-        plantilla = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(plantilla && dir.isValid());
-        ruta = erpsim::RutaEmpresa(dir.path(), kEmpresa);
-        ASSERT_TRUE(QFile::copy(erpsim::RutaEmpresa(plantilla->path(), kEmpresa), ruta));
-        ApuntarA(dir.path());
+        EmpresaPrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        Instalar();
+        if (HasFatalFailure())
+            return;
 
         Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero electrónico')"));
         formaMonedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero electrónico"));
@@ -69,7 +55,11 @@ protected:
         artGeneral = NuevoArticulo(QStringLiteral("Artículo general"), linea);
     }
 
-    void TearDown() override { EXPECT_EQ(Adjuntos(ruta), 0); }
+    void TearDown() override
+    {
+        EXPECT_EQ(Adjuntos(ruta), 0);
+        EmpresaPrueba::TearDown();
+    }
 
     static int Crear(const erpsim::Resultado &r)
     {
@@ -193,14 +183,9 @@ protected:
     }
     int FilasLedger() { return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).toInt(); }
 
-    static QTemporaryDir *plantilla;
-    QTemporaryDir dir;
-    QString ruta;
     int formaMonedero = 0, efectivo = 0, cliente = 0, clienteSinMarca = 0;
     int grupo = 0, linea = 0, politica = 0, artDiez = 0, artGeneral = 0;
 };
-
-QTemporaryDir *Monedero::plantilla = nullptr;
 
 TEST_F(Monedero, WorkedExampleRowForRow)
 {
@@ -653,7 +638,7 @@ TEST_F(Monedero, ABackupRestoresAndTheRestoredDatabasePostsCorrectly)
     const QString saldo = Saldo();
     ASSERT_EQ(Adjuntos(ruta), 0);
 
-    const QString respaldo = dir.filePath(QStringLiteral("EMPRESA.FBK"));
+    const QString respaldo = carpeta + QStringLiteral("/DEMO.FBK");
     Salida s = Correr(QStringLiteral("gbak"), {QStringLiteral("-b"), ruta, respaldo, QStringLiteral("-user"),
                                                QStringLiteral("SYSDBA")});
     ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
