@@ -468,6 +468,14 @@ bool Principal::eventFilter(QObject *objeto, QEvent *evento)
     return QMainWindow::eventFilter(objeto, evento);
 }
 
+void Principal::changeEvent(QEvent *evento)
+{
+    QMainWindow::changeEvent(evento);
+    // A size that changed while minimised is caught up on restore.
+    if (evento->type() == QEvent::WindowStateChange && !isMinimized())
+        F_AjustarControles(this);
+}
+
 void Principal::closeEvent(QCloseEvent *evento)
 {
     // Editors are owned by this window: each gets its own close, so none loses work silently.
