@@ -61,6 +61,21 @@ protected:
         EmpresaPrueba::TearDown();
     }
 
+    // The payment trigger refused: EX_SALDEXA's message reached the point of sale.
+    static void RechazadoPorSaldo(const erpsim::Resultado &r)
+    {
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(kMensajeSaldo)) << r.error.toStdString();
+    }
+
+    // A document whose total is given outright: all of it net, no tax.
+    static erpsim::Documento ConTotal(erpsim::Documento d, double total)
+    {
+        d.importeNeto = total;
+        d.totalImpuestos = 0;
+        return d;
+    }
+
     static int Crear(const erpsim::Resultado &r)
     {
         EXPECT_TRUE(r.ok) << r.error.toStdString();
@@ -126,11 +141,9 @@ protected:
     // 2 per cent off an article at 10, and one more line at the general 5.
     erpsim::Documento EjemploResuelto()
     {
-        erpsim::Documento d = Docto('V', {Linea(artDiez, 2, 50, 2), Linea(artGeneral, 1, 100)},
-                                    {{efectivo, 150}, {formaMonedero, 50}});
-        d.importeNeto = 200;
-        d.totalImpuestos = 0;
-        return d;
+        return ConTotal(Docto('V', {Linea(artDiez, 2, 50, 2), Linea(artGeneral, 1, 100)},
+                              {{efectivo, 150}, {formaMonedero, 50}}),
+                        200);
     }
 
     int CrearYAplicar(const erpsim::Documento &d)
@@ -354,8 +367,7 @@ TEST_F(Monedero, AWalletPaymentUpToTheBalanceIsAcceptedAndOneCentMoreRefused)
 
     const erpsim::Resultado mas = erpsim::CrearDocumento(ruta, Docto('V', {Linea(artGeneral, 1, 200)},
                                                                       {{efectivo, 99.99}, {formaMonedero, 100.01}}));
-    EXPECT_FALSE(mas.ok);
-    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    RechazadoPorSaldo(mas);
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_PV")).toInt(), docs);
 
     const int venta = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artGeneral, 1, 200)},
@@ -374,8 +386,7 @@ TEST_F(Monedero, ChangingAPaymentToTheWalletIsTestedTheSameWay)
                                       .arg(venta)).toInt();
 
     const erpsim::Resultado mas = erpsim::CambiarCobro(ruta, cobro, formaMonedero, 40.01);
-    EXPECT_FALSE(mas.ok);
-    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    RechazadoPorSaldo(mas);
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT FORMA_COBRO_ID, CAST(IMPORTE AS VARCHAR(20)) FROM DOCTOS_PV_COBROS "
                                          "WHERE DOCTO_PV_COBRO_ID = %1").arg(cobro)),
               QStringList{QStringLiteral("%1|100.00").arg(efectivo)});
@@ -400,13 +411,10 @@ TEST_F(Monedero, TwoWalletPaymentsCountTogether)
 
     const erpsim::Resultado mas = erpsim::CrearDocumento(
         ruta, Docto('V', {Linea(artGeneral, 1, 200)}, {{formaMonedero, 60}, {formaMonedero, 40.01}, {efectivo, 99.99}}));
-    EXPECT_FALSE(mas.ok);
-    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    RechazadoPorSaldo(mas);
 
-    erpsim::Documento d = Docto('V', {Linea(artGeneral, 1, 200)}, {{formaMonedero, 60}, {formaMonedero, 40}, {efectivo, 100}});
-    d.importeNeto = 200;
-    d.totalImpuestos = 0;
-    const int venta = CrearYAplicar(d);
+    const int venta = CrearYAplicar(
+        ConTotal(Docto('V', {Linea(artGeneral, 1, 200)}, {{formaMonedero, 60}, {formaMonedero, 40}, {efectivo, 100}}), 200));
     // Half the total paid with the wallet: the line earns on 100.00.
     const QString forma = QString::number(formaMonedero);
     EXPECT_EQ(Movimientos(venta),
@@ -417,8 +425,7 @@ TEST_F(Monedero, TwoWalletPaymentsCountTogether)
     // A third wallet payment added later is tested against what is left.
     EXPECT_TRUE(erpsim::AgregarCobro(ruta, venta, formaMonedero, 5).ok);
     const erpsim::Resultado otro = erpsim::AgregarCobro(ruta, venta, formaMonedero, 5.01);
-    EXPECT_FALSE(otro.ok);
-    EXPECT_TRUE(otro.error.contains(kMensajeSaldo)) << otro.error.toStdString();
+    RechazadoPorSaldo(otro);
 }
 
 // A document whose total is 0 with a wallet payment posts; its lines earn on
@@ -426,10 +433,7 @@ TEST_F(Monedero, TwoWalletPaymentsCountTogether)
 TEST_F(Monedero, ADocumentTotallingZeroWithAWalletPaymentPosts)
 {
     Acreditar(QStringLiteral("30"));
-    erpsim::Documento d = Docto('V', {Linea(artGeneral, 1, 100)}, {{formaMonedero, 10}});
-    d.importeNeto = 0;
-    d.totalImpuestos = 0;
-    const int venta = CrearYAplicar(d);
+    const int venta = CrearYAplicar(ConTotal(Docto('V', {Linea(artGeneral, 1, 100)}, {{formaMonedero, 10}}), 0));
     const QString forma = QString::number(formaMonedero);
     EXPECT_EQ(Movimientos(venta),
               (QStringList{Fila(QString::number(Det(venta, artGeneral)), 'V', cliente, forma, "5.000000", "5.00", "0.00"),
@@ -665,8 +669,7 @@ TEST_F(Monedero, ABackupRestoresAndTheRestoredDatabasePostsCorrectly)
     EXPECT_EQ(Atributo(), QStringLiteral("14.75"));
     const erpsim::Resultado mas =
         erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 85.24}, {formaMonedero, 14.76}}));
-    EXPECT_FALSE(mas.ok);
-    EXPECT_TRUE(mas.error.contains(kMensajeSaldo)) << mas.error.toStdString();
+    RechazadoPorSaldo(mas);
     EXPECT_EQ(Adjuntos(ruta), 0);
 }
 
