@@ -75,7 +75,7 @@ Grid::Grid(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::DoubleClicked);
-    setTabKeyNavigation(false);
+    setTabKeyNavigation(true); // Tab (and Enter sent on as Tab) moves to the next cell
 
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
@@ -887,6 +887,22 @@ void Grid::keyPressEvent(QKeyEvent *e)
     if (codigo == 13) {
         e->accept(); // Enter belongs to the grid's handlers, never to a default button
         return;
+    }
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier)
+        && currentIndex().isValid()) {
+        // Past the last cell (or before the first) Tab leaves the grid instead of wrapping.
+        const bool atras = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        const QModelIndex actual = currentIndex();
+        const QModelIndex otra = moveCursor(atras ? MovePrevious : MoveNext, Qt::NoModifier);
+        const int va = horizontalHeader()->visualIndex(actual.column());
+        const int vo = otra.isValid() ? horizontalHeader()->visualIndex(otra.column()) : -1;
+        const bool vuelta = !otra.isValid()
+                            || (atras ? (otra.row() > actual.row() || (otra.row() == actual.row() && vo >= va))
+                                      : (otra.row() < actual.row() || (otra.row() == actual.row() && vo <= va)));
+        if (vuelta) {
+            e->ignore();
+            return;
+        }
     }
     if (colBusqueda_ > 0 && codigo >= 32 && RowCount() > 0) {
         if (!relojPrefijo_.isValid() || relojPrefijo_.elapsed() > kPausaBusquedaMs)

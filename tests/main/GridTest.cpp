@@ -4,6 +4,7 @@
 #include "main/Grid.h"
 
 #include "../db/BaseTemporal.h"
+#include "ui/Entrada.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -831,6 +832,31 @@ TEST_F(GridTest, TeclasDeLaCuadricula)
     EXPECT_EQ(grid->CurRow(), 2);
     EXPECT_FALSE(grid->Editing());
     EXPECT_EQ(solicitudes.count(), 0);
+}
+
+// Enter sent on as Tab walks the visible cells, then leaves the grid.
+TEST_F(GridTest, TabPasaALaSiguienteCelda)
+{
+    tresFilas();
+    auto *siguiente = new QLineEdit(&ventana);
+    siguiente->setGeometry(0, 400, 100, 20);
+    mostrar();
+    grid->SetCurCell(2, 3);
+    sx::F_EnviarTab();
+    EXPECT_EQ(grid->CurRow(), 3); // the hidden ID column is skipped
+    EXPECT_EQ(grid->CurCol(), 1);
+    sx::F_EnviarTab();
+    EXPECT_EQ(grid->CurCol(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    grid->SetCurCell(3, 3);
+    sx::F_EnviarTab();
+    EXPECT_EQ(QApplication::focusWidget(), siguiente); // no wrap to the first cell
+    EXPECT_EQ(grid->CurRow(), 3);
+    grid->setFocus();
+    grid->SetCurCell(1, 1);
+    pulsar(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->CurRow(), 1);
 }
 
 TEST_F(GridTest, BusquedaAlTeclear)
