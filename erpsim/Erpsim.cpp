@@ -164,6 +164,18 @@ QString deCentavos(qint64 c)
     return Numero(static_cast<double>(c) / 100.0, 2);
 }
 
+// "host:path" or "host/port:path" names a database on a server; files are made
+// only locally, where they can be checked for and removed again.
+bool esRutaLocal(const QString &ruta)
+{
+    return !ruta.isEmpty() && !ruta.contains(QLatin1Char(':'));
+}
+
+Resultado rutaNoLocal(const QString &ruta)
+{
+    return fallo(QStringLiteral("Las bases se crean en una carpeta local, no en \"%1\".").arg(ruta));
+}
+
 // The kinds whose posting marks the document posted (the others post nothing).
 bool marcaAplicado(char tipo)
 {
@@ -221,6 +233,8 @@ Resultado CrearBaseConfiguracion(const QString &carpeta, const QStringList &empr
         if (!NombreCortoValido(e))
             return fallo(QStringLiteral("Nombre corto no válido: \"%1\" (letras, dígitos, '_' y '-', hasta 30).").arg(e));
     const QString ruta = RutaConfiguracion(carpeta);
+    if (!esRutaLocal(ruta))
+        return rutaNoLocal(ruta);
     if (QFileInfo::exists(ruta))
         return fallo(QStringLiteral("Ya existe %1; no se cambió.").arg(ruta));
     if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
@@ -257,6 +271,8 @@ Resultado CrearEmpresa(const QString &carpeta, const QString &nombreCorto, const
     if (!valorRegistroValido(o.metodoCosteo) || o.metodoCosteo.size() > 1)
         return fallo(QStringLiteral("Método de costeo no válido: \"%1\".").arg(o.metodoCosteo));
     const QString ruta = RutaEmpresa(carpeta, nombreCorto);
+    if (!esRutaLocal(ruta))
+        return rutaNoLocal(ruta);
     if (QFileInfo::exists(ruta))
         return fallo(QStringLiteral("Ya existe %1; no se cambió.").arg(ruta));
     if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))

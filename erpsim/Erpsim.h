@@ -74,7 +74,8 @@ QString RutaEmpresa(const QString &carpeta, const QString &nombreCorto);
 bool NombreCortoValido(const QString &nombreCorto);
 
 // Creates carpeta/System/Config.fdb with one EMPRESAS row per short name.
-// Refuses when the file exists.
+// Refuses when the file exists. Databases are created in local folders only
+// (a server reaches them there by "host/port:path").
 Resultado CrearBaseConfiguracion(const QString &carpeta, const QStringList &empresas,
                                  bool escriturasAsincronas = false);
 

@@ -509,6 +509,15 @@ TEST(CrearEmpresa, RechazaNombresYArchivosExistentesSinTocarNada)
     EXPECT_FALSE(CrearBaseConfiguracion(dir.path(), {QStringLiteral("OK"), QStringLiteral("MAL NOMBRE")}));
     EXPECT_FALSE(QFileInfo::exists(RutaConfiguracion(dir.path())));
 
+    // A server path is not created (and no local folder named after it appears).
+    const QString servidor = QStringLiteral("localhost/3050:") + dir.path() + QStringLiteral("/remota");
+    const Resultado remota = CrearEmpresa(servidor, QStringLiteral("DEMO"));
+    EXPECT_FALSE(remota);
+    EXPECT_TRUE(remota.error.startsWith(QStringLiteral("Las bases se crean en una carpeta local"))) << s(remota.error);
+    EXPECT_FALSE(CrearBaseConfiguracion(servidor, {QStringLiteral("DEMO")}));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("localhost")));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
     QFile f(RutaEmpresa(dir.path(), QStringLiteral("OCUPADA")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("no es una base");
