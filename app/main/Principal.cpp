@@ -57,20 +57,25 @@ const QString kTituloVentana = QStringLiteral("::. Saldexa para Microsip ver. 3.
 const QString kTituloInicio = QStringLiteral("Sistema de Saldexa");
 const QString kTextoRegistros = QStringLiteral("No. de registros: ");
 
-const QString kEstilo = QStringLiteral(
+// Each band is styled on its own: a style sheet above the list grid would
+// override the fonts the grid settings give it.
+const char *const kEstiloBarra =
     "#FrameBarraEstandar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfdfe, stop:1 #e3e8ef);"
-    "  border: none; border-bottom: 1px solid #b4bfcc; }"
+    "  border: none; border-bottom: 1px solid #b4bfcc; }";
+const char *const kEstiloTitulo =
     "#Picture1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d4a75, stop:1 #3b7cc0);"
     "  border: none; }"
-    "#LblSystem { color: white; }"
+    "#LblSystem { color: white; }";
+const char *const kEstiloMenu =
     "#FrameMenu { background: #f2f5f9; border: none; border-right: 1px solid #b4bfcc; }"
     "#BtnListas { background: #dce4ee; border: none; border-bottom: 1px solid #b4bfcc; font-weight: bold;"
     "  text-align: left; padding-left: 10px; color: #1d4a75; }"
     "#FrameListas { background: transparent; border: none; }"
     "#FrameListas QLabel { color: #1d2b3a; }"
-    "#FrameListas QLabel:hover { color: #1d4a75; text-decoration: underline; }"
+    "#FrameListas QLabel:hover { color: #1d4a75; text-decoration: underline; }";
+const char *const kEstiloEstado =
     "#StatusBar1 { background: #e9edf2; border-top: 1px solid #b4bfcc; }"
-    "#StatusBar1 QLabel { padding-left: 6px; padding-right: 6px; }");
+    "#StatusBar1 QLabel { padding-left: 6px; padding-right: 6px; }";
 
 // What each of the nine install steps puts into the company database.
 QString descripcionPaso(int paso)
@@ -203,13 +208,13 @@ void Principal::crearControles()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("AreaPrincipal"));
-    central->setStyleSheet(kEstilo);
     setCentralWidget(central);
 
     // Toolbar.
     auto *barra = new QFrame(central);
     barra->setObjectName(QStringLiteral("FrameBarraEstandar"));
     barra->setGeometry(0, 0, kAnchoDiseno, kAltoBarra);
+    barra->setStyleSheet(QLatin1String(kEstiloBarra));
     ponerTag(barra, "<top><left><right>");
 
     auto *abrir = new QToolButton(barra);
@@ -242,6 +247,7 @@ void Principal::crearControles()
     auto *banda = new QFrame(central);
     banda->setObjectName(QStringLiteral("Picture1"));
     banda->setGeometry(0, kAltoBarra, kAnchoDiseno, kAltoTitulo);
+    banda->setStyleSheet(QLatin1String(kEstiloTitulo));
     ponerTag(banda, "<top><left><right>");
     lblSystem_ = new QLabel(kTituloInicio, banda);
     lblSystem_->setObjectName(QStringLiteral("LblSystem"));
@@ -256,6 +262,7 @@ void Principal::crearControles()
     auto *menu = new QFrame(central);
     menu->setObjectName(QStringLiteral("FrameMenu"));
     menu->setGeometry(0, arribaCuerpo, kAnchoMenu, altoCuerpo);
+    menu->setStyleSheet(QString::fromUtf8(kEstiloMenu));
     ponerTag(menu, "<BOTTOM><TOP>");
 
     auto *listas = new QPushButton(QStringLiteral("Listas"), menu);
@@ -282,7 +289,7 @@ void Principal::crearControles()
          QStyle::SP_FileDialogDetailedView, kListaPoliticas},
         {"OpFormasCobro", "LblFormasCobro", "&Formas de cobro", "view-bank", QStyle::SP_DriveHDIcon,
          kListaFormasCobro},
-        {"OptTiposClientes", "Label1", "&Tipos clientes", "system-users", QStyle::SP_DirHomeIcon,
+        {"OptTiposClientes", "Label1", "&Tipos clientes", "group", QStyle::SP_DirHomeIcon,
          kListaTiposClientes},
     };
     int y = 8;
@@ -337,6 +344,7 @@ void Principal::crearControles()
     statusBar_ = new QStatusBar(central);
     statusBar_->setObjectName(QStringLiteral("StatusBar1"));
     statusBar_->setSizeGripEnabled(false);
+    statusBar_->setStyleSheet(QLatin1String(kEstiloEstado));
     statusBar_->setGeometry(0, kAltoDiseno - kAltoEstado, kAnchoDiseno - 28, kAltoEstado);
     ponerTag(statusBar_, "<left><right><bottom>");
     panel1_ = new QLabel(statusBar_);
