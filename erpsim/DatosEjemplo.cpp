@@ -259,8 +259,12 @@ void insertarClientes(db::Conexion &c, int cantidad, const QVector<int> &tipos, 
         + decode(QStringLiteral("MOD(K / 30 + 7 * K, 30)"), kApellidos) + QStringLiteral(" || ' ' || ")
         + decode(QStringLiteral("MOD(K / 900 + 11 * K + 3, 30)"), kApellidos)
         + QStringLiteral(" || IIF(K >= 27000, ' ' || (K / 27000 + 1), '')");
+    // Every ninth customer is a business; business J = K / 9 gets a prefix and
+    // two surnames, one to one for J below 7 * 30 * 30.
     const QString negocio = decode(QStringLiteral("MOD(K / 9, 7)"), kNegocios) + QStringLiteral(" || ' ' || ")
-        + decode(QStringLiteral("MOD(K / 63 + 3 * K, 30)"), kApellidos)
+        + decode(QStringLiteral("MOD(K / 63 + 11 * MOD(K / 9, 7), 30)"), kApellidos) + QStringLiteral(" || ' ' || ")
+        + decode(QStringLiteral("MOD(K / 1890 + 7 * MOD(K / 9, 7) + 13 * (K / 63), 30)"), kApellidos)
+        + QStringLiteral(" || IIF(K / 9 >= 6300, ' ' || (K / 56700 + 1), '')")
         + QStringLiteral(" || IIF(MOD(K / 9, 7) >= 5, ' S.A. de C.V.', '')");
     const QString tipo = QStringLiteral("DECODE(MOD(K, 5), 0, %1, 1, %2, 2, %3, 3, %4, %5)")
                              .arg(tipos[0])

@@ -62,7 +62,8 @@ struct Opciones {
     bool integrarInventario = true;   // registry INTEG_IN_PV
     bool integrarCxC = true;          // registry INTEG_CC_PV
     QString metodoCosteo = QStringLiteral("P");
-    // Commits without waiting for the disk: for throwaway test databases.
+    // Leaves the file with forced writes off (commits do not wait for the disk):
+    // for throwaway test databases. The loading itself always runs that way.
     bool escriturasAsincronas = false;
 };
 
