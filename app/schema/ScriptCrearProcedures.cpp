@@ -225,10 +225,12 @@ begin
           IMPORTE = IMPORTE_TEMP;
         END
 
+        /* Multiply before dividing: PCTJE_MONEDERO/100 alone keeps two
+           decimals and would turn 7.50 per cent into 7. */
         IF (TIPO_DOCTO = 'V') THEN
-          ENTRADAS_IMPORTE = IMPORTE * (PCTJE_MONEDERO/100);
+          ENTRADAS_IMPORTE = IMPORTE * PCTJE_MONEDERO / 100;
         ELSE IF (TIPO_DOCTO = 'D') THEN
-          SALIDAS_IMPORTE = IMPORTE * (PCTJE_MONEDERO/100);
+          SALIDAS_IMPORTE = IMPORTE * PCTJE_MONEDERO / 100;
 
         INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLAVE_CLIENTE,
         CLIENTE_ID, FECHA, FORMA_COBRO_ID, PCTJE_MONEDERO,

@@ -291,13 +291,13 @@ TEST_F(Monedero, LinesEarnByLevelAndDiscountPointForPoint)
                                                         "WHERE DOCTO_PV_ID = %1 ORDER BY DOCTO_PV_DET_ID").arg(docto));
     ASSERT_EQ(dets.size(), 6);
     const auto det = [&](int i) { return dets[i].section(QLatin1Char('|'), 0, 0); };
-    // Percentages and amounts carry two decimals: 7.50 / 100 keeps 0.07 and
-    // 2.13 / 100 keeps 0.02, as the declared types of the calculation give.
-    EXPECT_EQ(filas, (QStringList{Fila(det(2), 'V', cliente, "<null>", "7.500000", "14.00", "0.00"),
+    // The percentage is held with two decimals (2.125 becomes 2.13) and the
+    // whole of it is applied: 7.50 per cent of 200.00 is 15.00, not 14.00.
+    EXPECT_EQ(filas, (QStringList{Fila(det(2), 'V', cliente, "<null>", "7.500000", "15.00", "0.00"),
                                   Fila(det(3), 'V', cliente, "<null>", "7.000000", "3.50", "0.00"),
-                                  Fila(det(5), 'V', cliente, "<null>", "2.130000", "2.00", "0.00")}));
-    EXPECT_EQ(Saldo(), QStringLiteral("19.50"));
-    EXPECT_EQ(Atributo(), QStringLiteral("19.50"));
+                                  Fila(det(5), 'V', cliente, "<null>", "2.130000", "2.13", "0.00")}));
+    EXPECT_EQ(Saldo(), QStringLiteral("20.63"));
+    EXPECT_EQ(Atributo(), QStringLiteral("20.63"));
 }
 
 TEST_F(Monedero, NoActivePolicyOrUnmarkedCustomerTypeRecordsNothing)
