@@ -1,0 +1,310 @@
+#include "editors/Buscar.h"
+
+#include "db/Driver.h"
+#include "db/Sentencias.h"
+#include "editors/EditorBase.h"
+#include "main/ConfigGrid.h"
+#include "main/Grid.h"
+#include "ui/Entrada.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sx {
+
+namespace {
+
+const QString kNombre = QStringLiteral("NOMBRE_ARTICULO");
+const QString kClave = QStringLiteral("CLAVE_ARTICULO");
+const QString kArticuloId = QStringLiteral("ARTICULO_ID");
+const QString kUnidad = QStringLiteral("UNIDAD_VENTA");
+const QString kClaveId = QStringLiteral("CLAVE_ARTICULO_ID");
+const QString kRol = QStringLiteral("ROL_CLAVE_ART_ID");
+constexpr int kRolClavePrincipal = 17; // the ERP's role of an article's main key
+
+QString consultaArticulos(const QString &buscarEn, const QString &condicion)
+{
+    if (buscarEn == kBuscarArticulosClave)
+        return QStringLiteral("SELECT CLAVE_ARTICULO, A.NOMBRE AS NOMBRE_ARTICULO, A.ARTICULO_ID, A.UNIDAD_VENTA, "
+                              "CA.ROL_CLAVE_ART_ID, CA.CLAVE_ARTICULO_ID FROM (CLAVES_ARTICULOS CA INNER JOIN "
+                              "ARTICULOS A ON CA.ARTICULO_ID=A.ARTICULO_ID) WHERE A.ESTATUS='A' AND "
+                              "lower(CLAVE_ARTICULO) ")
+            + condicion + QStringLiteral("ORDER BY CLAVE_ARTICULO");
+    return QStringLiteral("SELECT FIRST 50 A.NOMBRE AS NOMBRE_ARTICULO, CLAVE_ARTICULO, A.ARTICULO_ID, "
+                          "A.UNIDAD_VENTA, CA.ROL_CLAVE_ART_ID, CA.CLAVE_ARTICULO_ID FROM (ARTICULOS A LEFT OUTER "
+                          "JOIN CLAVES_ARTICULOS CA ON A.ARTICULO_ID=CA.ARTICULO_ID) WHERE A.ESTATUS='A' AND "
+                          "lower(A.NOMBRE) ")
+        + condicion + QStringLiteral("ORDER BY A.NOMBRE");
+}
+
+} // namespace
+
+Buscar::Buscar(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Buscar"));
+    setWindowTitle(QStringLiteral("Buscar"));
+
+    lblTipo_ = new QLabel(QStringLiteral("&Clave:"), this);
+    lblTipo_->setObjectName(QStringLiteral("LblTipo"));
+    txtDato_ = new QLineEdit(this);
+    txtDato_->setObjectName(QStringLiteral("TxtDato"));
+    lblTipo_->setBuddy(txtDato_);
+    cmdBuscar_ = new QPushButton(QStringLiteral("&Buscar"), this);
+    cmdBuscar_->setObjectName(QStringLiteral("CmdBuscar"));
+    chkCualquierPosicion_ = new QCheckBox(QStringLiteral("&Palabras en cualquier posicion"), this);
+    chkCualquierPosicion_->setObjectName(QStringLiteral("ChkCualquierPosicion"));
+    lblLista_ = new QLabel(QStringLiteral("&Lista de artículos encontrados:"), this);
+    lblLista_->setObjectName(QStringLiteral("LblLista"));
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("iGrid"));
+    grid_->SetEditable(false);
+    lblLista_->setBuddy(grid_);
+    cmdAceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAceptar_->setObjectName(QStringLiteral("CmdAceptar"));
+    cmdCancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancelar_->setObjectName(QStringLiteral("CmdCancelar"));
+    // Enter belongs to the search box and the grid, never to a default button.
+    for (QPushButton *b : {cmdBuscar_, cmdAceptar_, cmdCancelar_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(lblTipo_);
+    fila->addWidget(txtDato_, 1);
+    fila->addWidget(cmdBuscar_);
+    auto *botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdAceptar_);
+    botones->addWidget(cmdCancelar_);
+    auto *capa = new QVBoxLayout(this);
+    capa->addLayout(fila);
+    capa->addWidget(chkCualquierPosicion_);
+    capa->addWidget(lblLista_);
+    capa->addWidget(grid_, 1);
+    capa->addLayout(botones);
+    resize(560, 420);
+
+    txtDato_->installEventFilter(this);
+    FiltroEntrada::Instalar(txtDato_, FiltroEntrada::SeleccionarAlEntrar);
+    connect(cmdBuscar_, &QPushButton::clicked, this, &Buscar::buscarDeNuevo);
+    connect(cmdAceptar_, &QPushButton::clicked, this, &Buscar::aceptar);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid_, &Grid::celdaDobleClic, this, [this](int fila, int, bool *procesado) {
+        if (fila < 1)
+            return;
+        *procesado = true;
+        F_DevolverSeleccion(fila);
+    });
+    connect(grid_, &Grid::teclaPresionada, this, [this](int *codigo) {
+        if (*codigo != 13)
+            return;
+        *codigo = 0;
+        if (grid_->CurRow() > 0)
+            F_DevolverSeleccion(grid_->CurRow());
+    });
+}
+
+void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &TipoDatoaBuscar,
+                              const QString &ListaDe, const QString &BuscarEn, const QString &QueBuscar,
+                              short CualquierPoscion, Grid *PlOrigen, bool LbMismoForm, int lRow, bool LbAgregar,
+                              int PlClienteId, QWidget *PlForm, int PlMonedaId)
+{
+    Q_UNUSED(PlForm);
+    QString texto;
+    short modo = 0;
+    if (!LbMismoForm) {
+        setWindowTitle(TituloFormulario);
+        lblTipo_->setText(TipoDatoaBuscar);
+        lblLista_->setText(QStringLiteral("Lista de ") + ListaDe + QStringLiteral("encontrados:"));
+        origen_ = PlOrigen;
+        chkCualquierPosicion_->setChecked(CualquierPoscion == 1);
+        txtDato_->setText(QueBuscar);
+        txtDato_->selectAll();
+        buscarEn_ = BuscarEn;
+        filaOrigen_ = lRow;
+        texto = QueBuscar;
+        modo = CualquierPoscion;
+    } else {
+        texto = txtDato_->text();
+        modo = chkCualquierPosicion_->isChecked() ? 1 : 0;
+    }
+    agregar_ = LbAgregar;
+    clienteId_ = PlClienteId;
+    monedaId_ = PlMonedaId;
+
+    // One pattern for the whole text; wildcards the user types keep their meaning.
+    QString patron = F_DuplicarApostrofos(texto).toLower();
+    const QString condicion = modo == 1 ? QStringLiteral("LIKE '%") + patron + QStringLiteral("%' ")
+                                        : QStringLiteral("LIKE '") + patron + QStringLiteral("%' ");
+
+    const bool porClave = buscarEn_ == kBuscarArticulosClave;
+    F_PrepararResultadosArticulos(porClave);
+    db::Conexion c;
+    db::Recordset rs;
+    bool leido = false;
+    if (EditorBase::F_ConectarEmpresa(c, false)) {
+        leido = db::F_EjecutarSQL(c, consultaArticulos(buscarEn_, condicion), &rs, false);
+        rs.detach();
+        db::F_DesconectarBD(c, false);
+    }
+
+    if (leido && rs.recordCount() > 0) {
+        grid_->SuspendDrawing();
+        // Articles with their main key first, in the order of the query...
+        rs.setFilter(kRol + QLatin1Char('=') + QString::number(kRolClavePrincipal));
+        grid_->FillFromRS(rs);
+        QHash<qint64, int> filaDeArticulo;
+        filaDeArticulo.reserve(grid_->RowCount());
+        const int colId = grid_->ColIndex(kArticuloId);
+        const int colClave = grid_->ColIndex(kClave);
+        for (int f = 1; f <= grid_->RowCount(); ++f) {
+            const qint64 id = grid_->CellValue(f, colId).toLongLong();
+            if (!filaDeArticulo.contains(id))
+                filaDeArticulo.insert(id, f);
+        }
+        // ...then every other article once; a key of another role stands in
+        // for an article that has no main key.
+        rs.setFilter(QString());
+        bool otros = false;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const db::Valor rol = rs.campo(kRol);
+            if (!rol.esNulo() && rol.aEntero() == kRolClavePrincipal)
+                continue;
+            otros = true;
+            const qint64 id = rs.campo(kArticuloId).aEntero();
+            const db::Valor clave = rs.campo(kClave);
+            const auto existente = filaDeArticulo.constFind(id);
+            if (existente == filaDeArticulo.constEnd()) {
+                const int f = grid_->AddRow();
+                grid_->SetCellValue(f, colId, rs.campo(kArticuloId).aTexto());
+                grid_->SetCellValue(f, kNombre, rs.campo(kNombre).aTexto());
+                grid_->SetCellValue(f, kUnidad, rs.campo(kUnidad).aTexto());
+                grid_->SetCellValue(f, colClave, clave.aTexto());
+                grid_->SetCellValue(f, kClaveId, rs.campo(kClaveId).aTexto());
+                filaDeArticulo.insert(id, f);
+            } else if (grid_->CellText(*existente, colClave).isEmpty() && !clave.esNulo()) {
+                grid_->SetCellValue(*existente, colClave, clave.aTexto());
+            }
+        }
+        if (otros) {
+            // Names taken from other rows may be longer than the designed width.
+            const int col = grid_->ColIndex(kNombre);
+            grid_->resizeColumnToContents(col - 1);
+            grid_->SetColWidth(col, grid_->columnWidth(col - 1));
+        }
+        grid_->ResumeDrawing();
+    }
+
+    if (LbMismoForm) {
+        if (grid_->RowCount() > 0) {
+            grid_->setFocus();
+            grid_->SetCurCell(1, kNombre);
+        } else {
+            txtDato_->setFocus();
+        }
+    } else if (isActiveWindow()) {
+        alActivarse();
+    }
+}
+
+void Buscar::F_PrepararResultadosArticulos(bool porClave)
+{
+    grid_->SuspendDrawing();
+    grid_->Clear();
+    grid_->SetCellFont(FuenteTahoma(8));
+    grid_->SetHeaderFont(FuenteTahoma(8));
+    if (porClave)
+        grid_->AddCol(kClave, QStringLiteral("Clave"), 100);
+    grid_->AddCol(kNombre, QStringLiteral("Nombre"), 360);
+    if (!porClave)
+        grid_->AddCol(kClave, QStringLiteral("Clave"), 100);
+    grid_->AddCol(kArticuloId, QString(), -1, Alineacion::Izquierda, false);
+    grid_->AddCol(kUnidad, QString(), -1, Alineacion::Izquierda, false);
+    grid_->AddCol(kClaveId, QString(), -1, Alineacion::Izquierda, false);
+    grid_->SetDefaultRowHeight(AltoFilaGrid());
+    grid_->ResumeDrawing();
+}
+
+void Buscar::F_DevolverSeleccion(int fila)
+{
+    if (fila < 1 || fila > grid_->RowCount())
+        return;
+    if (Grid *origen = origen_.data()) {
+        const int destino = origen->CurRow();
+        origen->SetCellValue(destino, kArticuloId, grid_->CellText(fila, kArticuloId));
+        origen->SetCellValue(destino, kNombre, grid_->CellText(fila, kNombre));
+        origen->SetCellValue(destino, kClave, grid_->CellText(fila, kClave));
+    }
+    accept();
+}
+
+void Buscar::buscarDeNuevo()
+{
+    F_InitFormBuscar(QString(), QString(), QString(), QString(), QString(), 0, nullptr, true, 0, agregar_,
+                     clienteId_, nullptr, monedaId_);
+}
+
+void Buscar::aceptar()
+{
+    if (grid_->CurRow() > 0)
+        F_DevolverSeleccion(grid_->CurRow());
+}
+
+void Buscar::alActivarse()
+{
+    if (grid_->RowCount() > 0 && grid_->CurRow() == 0) {
+        grid_->setFocus();
+        grid_->SetCurCell(1, 1);
+    }
+}
+
+bool Buscar::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == txtDato_ && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            buscarDeNuevo();
+            return true;
+        }
+        if (k->key() == Qt::Key_Down && grid_->RowCount() > 0) {
+            grid_->setFocus();
+            if (grid_->CurRow() == 0)
+                grid_->SetCurCell(1, 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void Buscar::changeEvent(QEvent *evento)
+{
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        alActivarse();
+}
+
+void Buscar::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    alActivarse();
+}
+
+Buscar *F_FormaBuscar(QWidget *duenio)
+{
+    static QPointer<Buscar> unica;
+    if (!unica) {
+        unica = new Buscar(duenio);
+    } else if (duenio && unica->parentWidget() != duenio) {
+        unica->setParent(duenio, unica->windowFlags());
+    }
+    return unica.data();
+}
+
+} // namespace sx
