@@ -107,8 +107,15 @@ bool F_TeclaCombo(QComboBox *combo, int &tecla)
         tecla = 0;
         return true;
     }
-    if (combo && combo->count() > 0 && !combo->view()->isVisible())
+    if (combo && combo->count() > 0 && !combo->view()->isVisible()) {
+        // Opening the list drops the text's selection; the key must still replace it.
+        QLineEdit *texto = combo->lineEdit();
+        const int inicio = texto ? texto->selectionStart() : -1;
+        const int largo = texto ? static_cast<int>(texto->selectedText().length()) : 0;
         combo->showPopup();
+        if (texto && inicio >= 0)
+            texto->setSelection(inicio, largo);
+    }
     return false;
 }
 
