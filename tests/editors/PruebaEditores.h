@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace sx::test {
 
 class PruebaEditores : public PruebaEmpresa {
@@ -103,13 +107,43 @@ protected:
             QTest::mouseClick(b, Qt::LeftButton);
     }
 
+    // A click on the box of a check box (its caption may not reach the middle).
+    static void clicCasilla(QCheckBox *casilla)
+    {
+        QTest::mouseClick(casilla, Qt::LeftButton, {}, QPoint(6, casilla->height() / 2));
+    }
+
     // Types a text into a text box that has been emptied first.
     static void escribir(QLineEdit *caja, const QString &texto)
     {
         caja->setFocus();
         caja->selectAll();
         QTest::keyClick(caja, Qt::Key_Backspace);
-        QTest::keyClicks(caja, texto);
+        teclear(texto);
+    }
+
+    // A key where the window system would deliver it: the open popup's focus
+    // widget, else the focus widget.
+    static void pulsar(Qt::Key tecla, const QString &texto = QString(), Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        auto destino = [] {
+            if (QWidget *p = QApplication::activePopupWidget())
+                return p->focusWidget() ? p->focusWidget() : p;
+            return QApplication::focusWidget();
+        };
+        QWidget *w = destino();
+        ASSERT_NE(w, nullptr);
+        QTest::sendKeyEvent(QTest::Press, w, tecla, texto, mod);
+        // A key that closed its window has nowhere to be released.
+        if (QWidget *r = destino())
+            QTest::sendKeyEvent(QTest::Release, r, tecla, texto, mod);
+    }
+
+    // Types a text one key press at a time (Latin-1 characters have their own keys).
+    static void teclear(const QString &texto)
+    {
+        for (QChar c : texto)
+            pulsar(Qt::Key(c.toUpper().unicode()), QString(c));
     }
 
     // A question, exactly as asked.
