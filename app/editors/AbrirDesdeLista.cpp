@@ -1,6 +1,7 @@
 #include "editors/AbrirDesdeLista.h"
 
 #include "editors/FormasCobro.h"
+#include "editors/PoliticasMonedero.h"
 #include "editors/TiposClientes.h"
 
 #include <QHash>
@@ -11,8 +12,8 @@ namespace {
 
 QHash<QString, AbridorEditor> &Abridores()
 {
-    // POLITICAS_MONEDERO is registered by the policy editor's unit.
     static QHash<QString, AbridorEditor> a{
+        {QStringLiteral("POLITICAS_MONEDERO"), &F_AbrirDatosPolitica},
         {QStringLiteral("FORMAS_COBROS"), &F_AbrirDatosFormaCobro},
         {QStringLiteral("TIPOS_CLIENTES"), &F_AbrirDatosTipoCliente},
     };

@@ -153,6 +153,14 @@ TEST_F(CicloEditor, AbrirDesdeListaEligeElEditorPorLaTabla)
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->RegistroId(), tipo);
 
+    sql(QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, ACTIVO) "
+                       "VALUES (-1, 'Clientes leales', 5, 'S')"));
+    const int politica = static_cast<int>(entero(QStringLiteral(
+        "SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO WHERE NOMBRE='Clientes leales'")));
+    F_AbrirDesdeLista(politica, QStringLiteral("POLITICAS_MONEDERO"), lista(), principal);
+    ASSERT_TRUE(EditorBase::Ventana(QStringLiteral("PoliticasMonedero")));
+    EXPECT_EQ(EditorBase::Ventana(QStringLiteral("PoliticasMonedero"))->RegistroId(), politica);
+
     // A table no editor answers to changes nothing.
     F_AbrirDesdeLista(tipo, QStringLiteral("CLIENTES"), lista(), principal);
     F_AbrirDesdeLista(tipo, QStringLiteral("tipos_clientes"), lista(), principal);

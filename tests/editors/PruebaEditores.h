@@ -29,6 +29,9 @@ namespace sx::test {
 
 class PruebaEditores : public PruebaEmpresa {
 protected:
+    inline static const QStringList kFormas = {QStringLiteral("FormasCobro"), QStringLiteral("TiposClientes"),
+                                               QStringLiteral("PoliticasMonedero")};
+
     void SetUp() override
     {
         PruebaEmpresa::SetUp();
@@ -45,11 +48,11 @@ protected:
     void TearDown() override
     {
         // Editors go with their owner; an editor opened without one goes here.
-        for (const QString &forma : {QStringLiteral("FormasCobro"), QStringLiteral("TiposClientes")})
+        for (const QString &forma : kFormas)
             delete EditorBase::Ventana(forma);
         delete principal.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString &forma : {QStringLiteral("FormasCobro"), QStringLiteral("TiposClientes")})
+        for (const QString &forma : kFormas)
             EXPECT_FALSE(EditorBase::Abierto(forma)) << forma.toStdString();
         qputenv("XDG_CONFIG_HOME", anteriorConfig);
         if (!HasFailure() && QFile::exists(erp().rutaEmpresa())) {
