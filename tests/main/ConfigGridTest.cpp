@@ -5,6 +5,7 @@
 #include "db/EstadoConexion.h"
 #include "main/Grid.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -50,6 +51,12 @@ protected:
         QFile f(sx::RutaConfig(sx::kAppVelso));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(contenido.toUtf8());
+        ASSERT_TRUE(f.flush());
+        // Each edit at its own time: QSettings keeps a parsed file while its size
+        // and time stay the same, and tests rewrite it faster than the clock ticks.
+        static int edicion = 0;
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(++edicion),
+                                  QFileDevice::FileModificationTime));
     }
 
     QTemporaryDir dir;
@@ -296,10 +303,7 @@ TEST_F(PreferenciasTest, TextosIlegiblesSeIgnoran)
         EXPECT_EQ(grid->SortText(), QString()) << b;
     }
     // A file that is not an INI file at all.
-    QFile f(sx::RutaConfig(sx::kAppVelso));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("\x00\x01\xff[[[=\n=\n", 11));
-    f.close();
+    escribirIni(QString::fromLatin1(QByteArray("\x00\x01\xff[[[=\n=\n", 11)));
     sx::F_ConfigurarGrid(grid, sx::kListaTiposClientes);
     EXPECT_EQ(grid->ColCount(), 3);
     EXPECT_EQ(grid->GridLines(), LineasGrid::Ambas);
