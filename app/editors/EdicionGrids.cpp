@@ -55,7 +55,7 @@ QString F_ValidarRenglones(Grid *grid, int filaActual, const QString &requeridos
         columnas << grid->ColIndex(clave.trimmed());
 
     bool incompleto = false;
-    bool hayBlanco = false;
+    int blanco = 0; // the last row with every required cell empty
     for (int f = 1; f <= grid->RowCount(); ++f) {
         int vacias = 0;
         for (int col : columnas) {
@@ -67,7 +67,7 @@ QString F_ValidarRenglones(Grid *grid, int filaActual, const QString &requeridos
                 break;
         }
         if (!agregar && vacias == columnas.size())
-            hayBlanco = true;
+            blanco = f;
     }
 
     if (!incompleto) {
@@ -76,8 +76,10 @@ QString F_ValidarRenglones(Grid *grid, int filaActual, const QString &requeridos
         grid->AddRow();
         return QStringLiteral("N");
     }
-    if (quitarBlanco && hayBlanco) {
-        grid->RemoveRow(grid->RowCount());
+    if (quitarBlanco && blanco > 0) {
+        // The blank row goes, not whatever row is last: a filled last row
+        // would be lost when the blank one sits above it.
+        grid->RemoveRow(blanco);
         alUltimoRenglon(grid);
         return QStringLiteral("E");
     }

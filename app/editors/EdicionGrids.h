@@ -12,8 +12,8 @@ class Grid;
 // "": no current row, or every row complete without agregar.
 // "N": every row complete and agregar: an empty row was appended.
 // "E": some row is incomplete, quitarBlanco and a row has all its required
-//      cells empty: the last row was removed and the cursor put on the new
-//      last row (same column).
+//      cells empty: that row (the last such) was removed and the cursor put
+//      on the new last row (same column).
 // "X": some row is incomplete, nothing changed.
 // With agregar a row counts once however many of its cells are empty.
 QString F_ValidarRenglones(Grid *grid, int filaActual, const QString &requeridos, bool agregar, bool quitarBlanco);

@@ -7,7 +7,8 @@
 #include "main/Grid.h"
 #include "ui/Entrada.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
 
 namespace sx {
 
@@ -135,11 +136,19 @@ float F_PorcentajeDeTexto(const QString &texto)
 
 QString F_NumeroSql(float valor)
 {
-    if (valor == 0.0f)
+    if (valor == 0.0f || !std::isfinite(valor))
         return QStringLiteral("0"); // also for -0
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::fixed);
-    return QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+    // Seven significant digits, as single precision holds them, never an exponent.
+    const double v = valor;
+    const int decimales = std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+    QString texto = QString::number(v, 'f', decimales);
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    return texto;
 }
 
 bool F_LlenarGrupos(ListaCombo *destino, bool recargar)

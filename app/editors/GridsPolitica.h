@@ -24,8 +24,8 @@ inline const QString kRequeridosArticulos = QStringLiteral("ARTICULO_ID,NOMBRE_A
 // A percentage as the program holds it: the leading number of the text (empty
 // or not a number gives 0) in single precision.
 float F_PorcentajeDeTexto(const QString &texto);
-// A single-precision number as a plain SQL literal with a point ("12.5", never
-// an exponent).
+// A single-precision number as a plain SQL literal with a point and at most
+// seven significant digits ("12.5", "12.34568"; never an exponent).
 QString F_NumeroSql(float valor);
 
 // Fill a cell list with the ERP's line groups (in the order the database gives)
