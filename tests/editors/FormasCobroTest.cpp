@@ -365,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoValidacion{"   ", -1, false, &kMsgNombre, "TxtNombreFormaCobro"},
                       CasoValidacion{"Bonos", -1, false, &kMsgMoneda, "CboMoneadas"},
                       CasoValidacion{"Bonos", 1, false, &kMsgMoneda, "CboMoneadas"},
-                      CasoValidacion{"Bonos", -1, true, &kMsgTipo, "CboTipo"}));
+                      CasoValidacion{"Bonos", -1, true, &kMsgTipo, "CboTipo"}),
+    [](const auto &i) { return std::to_string(i.index) + "_" + i.param.foco; });
 
 TEST_F(PruebaFormasCobro, TextoQueNoEsDeLaListaNoCuentaComoElegido)
 {
