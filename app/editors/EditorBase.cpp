@@ -2,6 +2,7 @@
 
 #include "config/Configuracion.h"
 #include "db/Driver.h"
+#include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "main/Grid.h"
 #include "ui/Entrada.h"
@@ -30,6 +31,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace sx {
 
@@ -298,6 +301,22 @@ bool EditorBase::F_ConectarEmpresa(db::Conexion &c, bool conTransaccion)
     if (!db::Estado().UltimoError.isEmpty())
         MsgBox(db::Estado().UltimoError, Icono::Error, Botones::Aceptar, kTituloComun);
     return false;
+}
+
+bool EditorBase::F_TomarIdNuevo()
+{
+    db::Estado().UltimoError.clear();
+    const qint64 id = db::ValorEntero(
+        db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
+    if (id <= 0 || id > std::numeric_limits<int>::max()) {
+        // Without an id from the ERP nothing can be inserted.
+        const QString error = db::Estado().UltimoError;
+        MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
+               Icono::Error, Botones::Aceptar, kTituloComun);
+        return false;
+    }
+    registroId_ = static_cast<int>(id);
+    return true;
 }
 
 QAbstractButton *EditorBase::Boton(const QString &nombre) const { return findChild<QAbstractButton *>(nombre); }

@@ -1,7 +1,6 @@
 #include "editors/FormasCobro.h"
 
 #include "db/Driver.h"
-#include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "main/Listas.h"
 #include "ui/Entrada.h"
@@ -161,17 +160,8 @@ bool FormasCobro::F_GuardarRegistro()
 
     QString sentencia;
     if (Estado() == ESTADO_NUEVO) {
-        db::Estado().UltimoError.clear();
-        const qint64 id = db::ValorEntero(
-            db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
-        if (id <= 0) {
-            // Without an id from the ERP nothing can be inserted.
-            const QString error = db::Estado().UltimoError;
-            MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
-                   Icono::Error, Botones::Aceptar, kTituloComun);
+        if (!F_TomarIdNuevo())
             return false;
-        }
-        setRegistroId(static_cast<int>(id));
         sentencia = QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, "
                                    "USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
             + QString::number(RegistroId()) + QStringLiteral(",'") + nombreSql + QStringLiteral("', ") + moneda

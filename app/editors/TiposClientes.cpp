@@ -1,7 +1,6 @@
 #include "editors/TiposClientes.h"
 
 #include "db/Driver.h"
-#include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "main/Listas.h"
 #include "ui/Entrada.h"
@@ -90,17 +89,8 @@ bool TiposClientes::F_GuardarRegistro()
 
     QString sentencia;
     if (Estado() == ESTADO_NUEVO) {
-        db::Estado().UltimoError.clear();
-        const qint64 id = db::ValorEntero(
-            db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
-        if (id <= 0) {
-            // Without an id from the ERP nothing can be inserted.
-            const QString error = db::Estado().UltimoError;
-            MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
-                   Icono::Error, Botones::Aceptar, kTituloComun);
+        if (!F_TomarIdNuevo())
             return false;
-        }
-        setRegistroId(static_cast<int>(id));
         // A new type is never the ERP's default type.
         sentencia = QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE, ES_PREDET, USUARIO_CREADOR) "
                                    "VALUES (")

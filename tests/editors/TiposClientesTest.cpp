@@ -291,5 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
             + (QByteArray(i.param.cuando).contains("DELETE") ? "FallaBorrado" : "FallaAlta");
     });
 
+// Without an id from the ERP nothing is inserted (never a row with id 0).
+TEST_F(PruebaTiposClientes, SinIdDelErpNoSeInsertaNada)
+{
+    sql(QStringLiteral("CREATE OR ALTER PROCEDURE GEN_CATALOGO_ID RETURNS (CATALOGO_ID INTEGER) AS "
+                       "BEGIN CATALOGO_ID = NULL; SUSPEND; END"));
+    mostrarLista(kListaTiposClientes);
+    const qint64 tipos = entero(QStringLiteral("SELECT COUNT(*) FROM TIPOS_CLIENTES"));
+    TiposClientes *e = nuevo();
+    ASSERT_TRUE(e);
+    hijo<QLineEdit>(e, kTxt)->setText(QStringLiteral("Socios"));
+    clic(e, QStringLiteral("BtnGuardaryNuevo"));
+    esperarMensaje(QStringLiteral("No se pudo obtener el identificador del nuevo registro."), Icono::Error);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TIPOS_CLIENTES")), tipos);
+    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QStringLiteral("Socios"));
+}
+
 } // namespace
 } // namespace sx::test
