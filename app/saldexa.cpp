@@ -6,6 +6,7 @@
 #include "main/Principal.h"
 #include "startup/Desarrollo.h"
 #include "startup/Login.h"
+#include "startup/Senales.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    sx::AtenderSenalesDeTerminacion();
     QApplication::setApplicationName(QStringLiteral("Saldexa"));
     QApplication::setOrganizationName(QStringLiteral("Telvoro"));
     // The forms are designed for Tahoma; a similar sans serif stands in where it is missing.

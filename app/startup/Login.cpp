@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sx {
 namespace {
@@ -74,12 +77,15 @@ Login::Login(QWidget *padre) : QWidget(padre, Qt::Window)
 
     picImage_ = new QLabel(this);
     picImage_->setObjectName(QStringLiteral("PicImage"));
-    picImage_->setPixmap(IconoTema(QStringLiteral("system-users"), QStyle::SP_DirHomeIcon).pixmap(64, 64));
-    picImage_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    picImage_->setContentsMargins(8, 8, 8, 8);
+    picImage_->setPixmap(IconoTema(QStringLiteral("kwalletmanager"), QStyle::SP_DirHomeIcon).pixmap(64, 64));
+    picImage_->setAlignment(Qt::AlignCenter);
+    picImage_->setFixedWidth(112);
+    picImage_->setStyleSheet(QStringLiteral(
+        "#PicImage { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3ecf7, stop:1 #c5d6ea);"
+        " border-right: 1px solid #9fb6d3; }"));
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setPixmap(IconoTema(QStringLiteral("dialog-password")).pixmap(22, 22));
+    image1_->setPixmap(IconoTema(QStringLiteral("dialog-password")).pixmap(32, 32));
 
     mnuConexion_ = new QMenu(this);
     mnuConexion_->setObjectName(QStringLiteral("MnuConexion"));
@@ -116,9 +122,15 @@ Login::Login(QWidget *padre) : QWidget(padre, Qt::Window)
     derecha->addLayout(botones);
 
     auto *capa = new QHBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(14);
     capa->addWidget(picImage_);
+    derecha->setContentsMargins(0, 12, 12, 12);
     capa->addLayout(derecha, 1);
-    resize(460, 210);
+    resize(std::max(480, sizeHint().width()), sizeHint().height());
+    // Centred on the screen, as a first window should be.
+    if (const QScreen *pantalla = screen())
+        move(pantalla->availableGeometry().center() - rect().center());
 
     setTabOrder(txtNombreUsuario_, txtContrasena_);
     setTabOrder(txtContrasena_, cboConexion_);

@@ -53,7 +53,7 @@ SelEmpresa::SelEmpresa(QWidget *padre) : QDialog(padre)
     capa->addWidget(label3_);
     capa->addWidget(grid_, 1);
     capa->addLayout(botones);
-    resize(360, 340);
+    resize(320, 340);
 
     connect(btnAceptar_, &QPushButton::clicked, this, &SelEmpresa::F_Aceptar);
     connect(btnCancelar_, &QPushButton::clicked, this, &QDialog::reject);
