@@ -31,10 +31,7 @@ protected:
 
     QString nombreEnBase(int id)
     {
-        return erpsim::LeerValor(erp().rutaEmpresa(),
-                                 QStringLiteral("SELECT NOMBRE FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=")
-                                     + QString::number(id))
-            .aTexto();
+        return valorDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("TIPO_CLIENTE_ID"), id, QStringLiteral("NOMBRE"));
     }
 
     // What the view state shows: the record, locked, only Modificar and Eliminar usable.

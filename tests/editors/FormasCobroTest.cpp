@@ -56,23 +56,12 @@ protected:
     // The marked methods, as "id:flag" texts.
     QStringList marcas()
     {
-        erpsim::Consulta c = erpsim::Consultar(
-            erp().rutaEmpresa(),
-            QStringLiteral("SELECT FORMA_COBRO_ID, USAR_MONEDERO FROM KVR_FORMA_COBRO_MONEDERO ORDER BY 1"));
-        EXPECT_TRUE(c.ok) << c.error.toStdString();
-        QStringList r;
-        db::Recordset &rs = c.rs;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            r << rs.campo(0).aTexto() + QLatin1Char(':') + rs.campo(1).aTexto();
-        return r;
+        return filas(QStringLiteral("SELECT FORMA_COBRO_ID, USAR_MONEDERO FROM KVR_FORMA_COBRO_MONEDERO ORDER BY 1"));
     }
 
     QString campo(int id, const QString &columna)
     {
-        return erpsim::LeerValor(erp().rutaEmpresa(), QStringLiteral("SELECT ") + columna
-                                                          + QStringLiteral(" FROM FORMAS_COBRO WHERE FORMA_COBRO_ID=")
-                                                          + QString::number(id))
-            .aTexto();
+        return valorDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("FORMA_COBRO_ID"), id, columna);
     }
 
     QString marcaEnLista(int id)

@@ -69,6 +69,30 @@ protected:
             "AND MON$SYSTEM_FLAG = 0")));
     }
 
+    // Every row of a query, its fields joined by sep, in the query's order.
+    QStringList filas(const QString &consulta, QChar sep = u':')
+    {
+        erpsim::Consulta c = erpsim::Consultar(erp().rutaEmpresa(), consulta);
+        EXPECT_TRUE(c.ok) << c.error.toStdString();
+        QStringList r;
+        for (c.rs.moveFirst(); c.ok && !c.rs.eof(); c.rs.moveNext()) {
+            QStringList campos;
+            for (int i = 0; i < c.rs.campos(); ++i)
+                campos << c.rs.campo(i).aTexto();
+            r << campos.join(sep);
+        }
+        return r;
+    }
+
+    // One column of the row of a catalogue whose id column holds id.
+    QString valorDe(const QString &tabla, const QString &columnaId, int id, const QString &columna)
+    {
+        return erpsim::LeerValor(erp().rutaEmpresa(), QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ")
+                                                          + tabla + QStringLiteral(" WHERE ") + columnaId
+                                                          + QLatin1Char('=') + QString::number(id))
+            .aTexto();
+    }
+
     Grid *lista() { return principal->GridVista(); }
 
     void mostrarLista(const QString &clave)

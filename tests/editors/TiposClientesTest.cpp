@@ -48,33 +48,18 @@ protected:
     // Every wallet row as "id:flag".
     QStringList filasMonedero()
     {
-        erpsim::Consulta c = erpsim::Consultar(
-            erp().rutaEmpresa(), QStringLiteral("SELECT TIPO_CLIENTE_ID, USAR_MONEDERO FROM KVR_TIPOS_CLIENTES ORDER BY 1"));
-        EXPECT_TRUE(c.ok) << c.error.toStdString();
-        QStringList r;
-        for (c.rs.moveFirst(); !c.rs.eof(); c.rs.moveNext())
-            r << c.rs.campo(0).aTexto() + QLatin1Char(':') + c.rs.campo(1).aTexto();
-        return r;
+        return filas(QStringLiteral("SELECT TIPO_CLIENTE_ID, USAR_MONEDERO FROM KVR_TIPOS_CLIENTES ORDER BY 1"));
     }
 
     // Every type as "name=ES_PREDET", in name order.
     QStringList predeterminados()
     {
-        erpsim::Consulta c = erpsim::Consultar(
-            erp().rutaEmpresa(), QStringLiteral("SELECT NOMBRE, ES_PREDET FROM TIPOS_CLIENTES ORDER BY NOMBRE"));
-        EXPECT_TRUE(c.ok) << c.error.toStdString();
-        QStringList r;
-        for (c.rs.moveFirst(); !c.rs.eof(); c.rs.moveNext())
-            r << c.rs.campo(0).aTexto() + QLatin1Char('=') + c.rs.campo(1).aTexto();
-        return r;
+        return filas(QStringLiteral("SELECT NOMBRE, ES_PREDET FROM TIPOS_CLIENTES ORDER BY NOMBRE"), u'=');
     }
 
     QString campo(int id, const QString &columna)
     {
-        return erpsim::LeerValor(erp().rutaEmpresa(), QStringLiteral("SELECT ") + columna
-                                                          + QStringLiteral(" FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=")
-                                                          + QString::number(id))
-            .aTexto();
+        return valorDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("TIPO_CLIENTE_ID"), id, columna);
     }
 
     QString marcaEnLista(int id)
