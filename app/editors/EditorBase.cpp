@@ -533,7 +533,15 @@ EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &cr
     }
     rs.moveFirst();
     v->F_Init(ESTADO_CONSULTA, lista);
-    v->F_LlenarRegistro(rs);
+    try {
+        v->F_LlenarRegistro(rs);
+    } catch (const db::DbError &e) {
+        // A row without the fields the editor reads: say so and show nothing half-filled.
+        MsgBox(QString::number(e.numero) + QStringLiteral(". ") + e.descripcion, Icono::Error, Botones::Aceptar,
+               kTituloComun);
+        v->close();
+        return nullptr;
+    }
     v->F_MostrarEnFrente(duenio);
     return v;
 }
@@ -553,22 +561,6 @@ EditorBase *EditorBase::AbrirNuevoDe(const QString &forma, const Fabrica &crear,
     v->F_Init(ESTADO_NUEVO, lista);
     v->F_MostrarEnFrente(duenio);
     return v;
-}
-
-bool EditorBase::F_CerrarEditores()
-{
-    bool todos = true;
-    const auto registros = Registros(); // a copy: closing changes the table
-    for (auto it = registros.cbegin(); it != registros.cend(); ++it) {
-        QPointer<EditorBase> v = it.value().ventana;
-        if (!v)
-            continue;
-        Registro(it.key()).abierto = true; // a real close, not a reuse
-        v->close();
-        if (Registro(it.key()).ventana == v.data() && v)
-            todos = false;
-    }
-    return todos;
 }
 
 } // namespace sx

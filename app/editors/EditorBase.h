@@ -129,10 +129,6 @@ public:
             AbrirNuevoDe(E::kForma, [](QWidget *d) -> EditorBase * { return new E(d); }, lista, duenio));
     }
 
-    // Asks every open editor to close (each may ask its question). False when
-    // one of them stayed open. For the main window's own close.
-    static bool F_CerrarEditores();
-
     // Opens the company database (with a transaction when asked); when it
     // cannot be opened the translated reason, if any, is shown.
     static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion);

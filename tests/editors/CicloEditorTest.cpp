@@ -477,6 +477,28 @@ TEST_F(CicloEditor, ModificarYCerrarPreguntaAunqueNadaCambio)
     EXPECT_EQ(mensajes->mostrados.size(), 2);
 }
 
+TEST_F(CicloEditor, CerrarLaVentanaPrincipalPasaPorElCierreDelEditor)
+{
+    mostrarLista(kListaTiposClientes);
+    QPointer<TiposClientes> e = abrir(QStringLiteral("Mayoreo"));
+    ASSERT_TRUE(e);
+    clic(e, QStringLiteral("BtnModificar"));
+
+    mensajes->responder(Respuesta::Cancelar);
+    EXPECT_FALSE(principal->close());
+    ASSERT_EQ(mensajes->mostrados.size(), 1);
+    esperarPregunta(mensajes->mostrados[0], kPreguntaGuardarCambios, Botones::SiNoCancelar, Respuesta::Cancelar);
+    EXPECT_TRUE(principal->isVisible());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+
+    mensajes->responder(Respuesta::No);
+    EXPECT_TRUE(principal->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(e);
+    EXPECT_FALSE(EditorBase::Abierto(TiposClientes::kForma));
+}
+
 TEST_F(CicloEditor, VistaCierraSinPreguntarYGuardaLaPosicion)
 {
     mostrarLista(kListaTiposClientes);
