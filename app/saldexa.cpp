@@ -1,6 +1,7 @@
 // Saldexa: the login form, or with --company/--folder the main window of that
 // company at once (development and tests).
 #include "editors/AbrirDesdeLista.h"
+#include "editors/PoliticasMonedero.h"
 #include "main/ConfigGrid.h"
 #include "main/Iconos.h"
 #include "main/Principal.h"
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
     // Rows of the main window's lists open in their editors.
     sx::Principal::EstablecerAbridorRegistros(&sx::F_AbrirDesdeLista);
+    // Policies open from their list, and the toolbar starts a new one.
+    sx::F_RegistrarEditorPoliticas();
 
     const sx::EntradaDesarrollo desarrollo = sx::LeerEntradaDesarrollo(QApplication::arguments().mid(1));
     QPointer<sx::Login> login;
