@@ -267,6 +267,28 @@ TEST_F(PruebaPolitica, OpeningShowsThePolicyLockedWithItsRowsAndOneBlankRowEach)
     EXPECT_EQ(cabecera(id), QStringLiteral("Navidad|4.5|S"));
 }
 
+TEST_F(PruebaPolitica, SecondPolicyOpenedReplacesTheFirstWithOnlyItsOwnRows)
+{
+    const int navidad = politica(QStringLiteral("Navidad"), QStringLiteral("4"));
+    agregarLinea(navidad, QStringLiteral("Cocina"), QStringLiteral("2"));
+    agregarLinea(navidad, QStringLiteral("Limpieza"), QStringLiteral("3"));
+    const int verano = politica(QStringLiteral("Verano"), QStringLiteral("1"));
+    agregarGrupo(verano, QStringLiteral("Hogar"), QStringLiteral("6"));
+    mostrarLista(kListaPoliticas);
+    PoliticasMonedero *e = abrir(navidad);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->GridLineas()->RowCount(), 3);
+    EXPECT_EQ(abrir(verano), e);
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(e->RegistroId(), verano);
+    EXPECT_EQ(nombre(e)->text(), QStringLiteral("Verano"));
+    EXPECT_EQ(Columna(e->GridLineas(), QStringLiteral("LINEA_ARTICULO_ID")), QStringList{QString()});
+    EXPECT_EQ(Columna(e->GridGrupos(), QStringLiteral("GRUPO_LINEA_ID")),
+              (QStringList{QStringLiteral("Hogar"), QString()}));
+    EXPECT_EQ(e->GridGrupos()->ComboCount(), 1);
+    EXPECT_EQ(e->GridLineas()->ComboCount(), 1);
+}
+
 TEST_F(PruebaPolitica, ChangingAPolicyKeepsItsAuditColumns)
 {
     const int id = politica(QStringLiteral("Navidad"), QStringLiteral("4.5"));
