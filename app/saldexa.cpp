@@ -2,6 +2,7 @@
 // company at once (development and tests).
 #include "editors/AbrirDesdeLista.h"
 #include "editors/PoliticasMonedero.h"
+#include "editors/PoliticasMonedero.h"
 #include "main/ConfigGrid.h"
 #include "main/Iconos.h"
 #include "main/Principal.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
     // Rows of the main window's lists open in their editors.
     sx::Principal::EstablecerAbridorRegistros(&sx::F_AbrirDesdeLista);
+    // The toolbar's "KVR Monedero" starts a new wallet policy.
+    sx::Principal::EstablecerNuevaPolitica(&sx::F_NuevaPoliticaMonedero);
     // Policies open from their list, and the toolbar starts a new one.
     sx::F_RegistrarEditorPoliticas();
 
