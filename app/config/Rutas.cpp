@@ -1,8 +1,8 @@
 #include "config/Rutas.h"
+#include "db/EstadoConexion.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpression>
 
 namespace sx {
 
@@ -16,21 +16,7 @@ QString CarpetaConexiones() { return QDir(CarpetaPrograma()).filePath(QStringLit
 
 QString RutaCatalogo() { return QDir(CarpetaConexiones()).filePath(QStringLiteral("Conexiones.txt")); }
 
-QChar SeparadorDe(const QString &carpeta)
-{
-    const QChar barra(QLatin1Char('/')), invertida(QLatin1Char('\\'));
-    if (carpeta.endsWith(invertida))
-        return invertida;
-    if (carpeta.endsWith(barra))
-        return barra;
-    if (carpeta.contains(invertida) && !carpeta.contains(barra))
-        return invertida;
-    // A bare drive, alone or after a server name: "D:", "srv1:D:".
-    static const QRegularExpression unidad(QStringLiteral("(^|:)[A-Za-z]:$"));
-    if (unidad.match(carpeta).hasMatch())
-        return invertida;
-    return barra;
-}
+QChar SeparadorDe(const QString &carpeta) { return db::F_Separador(carpeta); }
 
 QString F_AgregarSeparador(const QString &carpeta)
 {

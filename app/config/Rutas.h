@@ -14,8 +14,7 @@ QString CarpetaConexiones();
 // <program folder>/Conexiones/Conexiones.txt
 QString RutaCatalogo();
 
-// The separator that a path of this style uses: '\' when it ends with '\',
-// uses only '\' or is a bare drive ("D:", "srv1:D:"); '/' otherwise.
+// The separator that a path of this style uses (db::F_Separador).
 QChar SeparadorDe(const QString &carpeta);
 // The folder with a final separator: unchanged when it already ends with '\'
 // or '/', otherwise followed by SeparadorDe(carpeta).

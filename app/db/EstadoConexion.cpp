@@ -1,5 +1,7 @@
 #include "db/EstadoConexion.h"
 
+#include <QRegularExpression>
+
 namespace sx::db {
 
 EstadoConexion &Estado()
@@ -11,9 +13,19 @@ EstadoConexion &Estado()
 QChar F_Separador(const QString &carpeta)
 {
     // Windows paths on a Windows server keep "\"; Linux paths take "/".
-    if (carpeta.endsWith(u'\\') || !carpeta.contains(u'/'))
-        return u'\\';
-    return u'/';
+    const QChar barra(u'/'), invertida(u'\\');
+    if (carpeta.endsWith(invertida))
+        return invertida;
+    if (carpeta.endsWith(barra))
+        return barra;
+    if (carpeta.contains(invertida) && !carpeta.contains(barra))
+        return invertida;
+    if (carpeta.contains(barra))
+        return barra;
+    // No separator at all: nothing, a server prefix ("srv1:") or a bare drive
+    // ("D:", "srv1:D:") is the Windows notation; a plain name is a Linux one.
+    static const QRegularExpression windows(QStringLiteral("^$|:$"));
+    return windows.match(carpeta).hasMatch() ? invertida : barra;
 }
 
 QString F_RutaConfiguracion(const QString &carpeta)

@@ -22,8 +22,9 @@ enum DestinoBD : short { BD_CONFIGURACION = 1, BD_EMPRESA = 2 };
 
 QString F_CadenaConexion(short destino);
 
-// The separator to add after a data folder: "\" when the folder ends with "\"
-// or has no "/" (a Windows path, or no separator at all), "/" otherwise.
+// The separator a data folder uses: "\" when it ends with "\", uses only "\",
+// or has no separator and is empty or ends with ":" (a server prefix or a
+// bare drive); "/" otherwise. The one rule wherever a separator is added.
 QChar F_Separador(const QString &carpeta);
 // The configuration database under a data folder: the folder followed by
 // "System\Config.fdb", with the separator inside chosen by F_Separador.

@@ -40,7 +40,7 @@ TEST(Rutas, FinalSeparatorFollowsTheFoldersStyle)
         {"C:\\mixta/", "C:\\mixta/"},
         {"C:\\mixta/datos", "C:\\mixta/datos/"},
         {"datos", "datos/"},
-        {"", "/"},
+        {"", "\\"},
     };
     for (const auto &[carpeta, esperado] : casos)
         EXPECT_EQ(sx::F_AgregarSeparador(carpeta), esperado) << carpeta.toStdString();
