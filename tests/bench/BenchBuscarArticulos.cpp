@@ -99,8 +99,9 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
             EXPECT_TRUE(c.cualquierPosicion == 1 ? t.contains(c.texto) : t.startsWith(c.texto))
                 << c.descripcion << ": " << t.toStdString();
         }
-        if (c.buscarEn == sx::kBuscarArticulosClave && c.texto.isEmpty())
+        if (c.buscarEn == sx::kBuscarArticulosClave && c.texto.isEmpty()) {
             EXPECT_EQ(filas, activosConClave);
+        }
         std::sort(tiempos.begin(), tiempos.end());
         std::printf("Búsqueda por %-40s %6d filas: mediana %4lld ms (mejor %lld, peor %lld)%s\n", c.descripcion,
                     filas, static_cast<long long>(tiempos[tiempos.size() / 2]),
