@@ -1,5 +1,8 @@
 #include "main/Principal.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "db/EstadoConexion.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
@@ -513,6 +516,11 @@ Principal *F_MostrarPrincipal()
     }
     auto *p = new Principal;
     p->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window manager (a bare X server) the maximized state is not
+    // honoured, so start from the screen's whole available area.
+    if (QScreen *pantalla = QGuiApplication::primaryScreen())
+        p->setGeometry(pantalla->availableGeometry());
+    p->setWindowState(p->windowState() | Qt::WindowMaximized);
     p->show();
     return p;
 }
