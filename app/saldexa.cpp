@@ -1,8 +1,6 @@
 // Saldexa: the login form, or with --company/--folder the main window of that
 // company at once (development and tests).
 #include "editors/AbrirDesdeLista.h"
-#include "editors/PoliticasMonedero.h"
-#include "editors/PoliticasMonedero.h"
 #include "main/ConfigGrid.h"
 #include "main/Iconos.h"
 #include "main/Principal.h"
@@ -23,12 +21,8 @@ int main(int argc, char **argv)
     // The forms are designed for Tahoma; a similar sans serif stands in where it is missing.
     QApplication::setFont(sx::FuenteTahoma(9));
     QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
-    // Rows of the main window's lists open in their editors.
-    sx::Principal::EstablecerAbridorRegistros(&sx::F_AbrirDesdeLista);
-    // The toolbar's "KVR Monedero" starts a new wallet policy.
-    sx::Principal::EstablecerNuevaPolitica(&sx::F_NuevaPoliticaMonedero);
-    // Policies open from their list, and the toolbar starts a new one.
-    sx::F_RegistrarEditorPoliticas();
+    // Rows of the main window's lists open in their editors; the toolbar starts a policy.
+    sx::F_ConectarEditores();
 
     const sx::EntradaDesarrollo desarrollo = sx::LeerEntradaDesarrollo(QApplication::arguments().mid(1));
     QPointer<sx::Login> login;

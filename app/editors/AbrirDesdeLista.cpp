@@ -3,6 +3,7 @@
 #include "editors/FormasCobro.h"
 #include "editors/PoliticasMonedero.h"
 #include "editors/TiposClientes.h"
+#include "main/Principal.h"
 
 #include <QHash>
 
@@ -10,9 +11,9 @@ namespace sx {
 
 namespace {
 
-QHash<QString, AbridorEditor> &Abridores()
+const QHash<QString, AbridorEditor> &Abridores()
 {
-    static QHash<QString, AbridorEditor> a{
+    static const QHash<QString, AbridorEditor> a{
         {QStringLiteral("POLITICAS_MONEDERO"), &F_AbrirDatosPolitica},
         {QStringLiteral("FORMAS_COBROS"), &F_AbrirDatosFormaCobro},
         {QStringLiteral("TIPOS_CLIENTES"), &F_AbrirDatosTipoCliente},
@@ -28,6 +29,10 @@ void F_AbrirDesdeLista(int id, const QString &tabla, Grid *grid, QWidget *ventan
         abrir(id, grid, ventana);
 }
 
-void F_RegistrarAbridor(const QString &tabla, AbridorEditor abridor) { Abridores().insert(tabla, abridor); }
+void F_ConectarEditores()
+{
+    Principal::EstablecerAbridorRegistros(&F_AbrirDesdeLista);
+    Principal::EstablecerNuevaPolitica(&F_NuevaPoliticaMonedero);
+}
 
 } // namespace sx

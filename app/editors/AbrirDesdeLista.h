@@ -15,7 +15,8 @@ using AbridorEditor = void (*)(int id, Grid *lista, QWidget *duenio);
 // "TIPOS_CLIENTES", "POLITICAS_MONEDERO"); any other name does nothing.
 void F_AbrirDesdeLista(int id, const QString &tabla, Grid *grid, QWidget *ventana);
 
-// The editor that answers to a table name (replaces an earlier one).
-void F_RegistrarAbridor(const QString &tabla, AbridorEditor abridor);
+// Wires the main window to the editors: rows open through F_AbrirDesdeLista and
+// the toolbar's new-policy button starts a policy. Called once at start-up.
+void F_ConectarEditores();
 
 } // namespace sx

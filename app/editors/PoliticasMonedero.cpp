@@ -421,10 +421,4 @@ void F_NuevaPoliticaMonedero(Grid *lista, QWidget *principal)
     EditorBase::AbrirNuevo<PoliticasMonedero>(lista, principal);
 }
 
-void F_RegistrarEditorPoliticas()
-{
-    F_RegistrarAbridor(QStringLiteral("POLITICAS_MONEDERO"), &F_AbrirDatosPolitica);
-    Principal::EstablecerNuevaPolitica(&F_NuevaPoliticaMonedero);
-}
-
 } // namespace sx

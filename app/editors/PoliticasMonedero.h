@@ -79,8 +79,4 @@ void F_AbrirDatosPolitica(int id, Grid *PlObjeto, QWidget *duenio);
 // owned by the main window (an open editor is asked to close first).
 void F_NuevaPoliticaMonedero(Grid *lista, QWidget *principal);
 
-// Makes the policy editor answer to "POLITICAS_MONEDERO" in F_AbrirDesdeLista
-// and to the main window's new-policy button.
-void F_RegistrarEditorPoliticas();
-
 } // namespace sx

@@ -44,8 +44,7 @@ protected:
         empresa = erpsim::RutaEmpresa(datos, QStringLiteral("DEMO"));
         catalogoLocal();
         // What the program's main sets up before the login form.
-        Principal::EstablecerAbridorRegistros(&F_AbrirDesdeLista);
-        F_RegistrarEditorPoliticas();
+        F_ConectarEditores();
     }
 
     void TearDown() override
