@@ -1,4 +1,4 @@
-// erpsim-tool as the demo script and the benchmarks use it.
+// saldexa-erpsim as the demo script and the benchmarks use it.
 #include "erpsim/Erpsim.h"
 
 #include <QDateTime>

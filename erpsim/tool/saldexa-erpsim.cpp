@@ -14,7 +14,7 @@ namespace {
 
 using namespace sx::erpsim;
 
-const char *const kAyuda = R"(Uso: erpsim-tool <orden> [opciones]
+const char *const kAyuda = R"(Uso: saldexa-erpsim <orden> [opciones]
 
 Órdenes:
   create --folder DIR [--company NOMBRE ...] [--companies A,B] [--articles N]
