@@ -5,6 +5,7 @@
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "main/Grid.h"
+#include "main/Iconos.h"
 #include "ui/Entrada.h"
 #include "ui/Mensajes.h"
 
@@ -242,12 +243,14 @@ QLayout *EditorBase::F_CrearBotones()
     const struct {
         const char *nombre;
         const char *texto;
-    } botones[] = {{"BtnGuardaryNuevo", "F5 Guardar y nuevo"},
-                   {"BtnGuardaryCerrar", "F6 Guardar y cerrar"},
-                   {"BtnModificar", "&Modificar"},
-                   {"BtnEliminar", "&Eliminar"}};
+        const char *icono;
+        QStyle::StandardPixmap alterno;
+    } botones[] = {{"BtnGuardaryNuevo", "F5 Guardar y nuevo", "document-save", QStyle::SP_DialogSaveButton},
+                   {"BtnGuardaryCerrar", "F6 Guardar y cerrar", "document-save-as", QStyle::SP_DialogOkButton},
+                   {"BtnModificar", "&Modificar", "document-edit", QStyle::SP_FileDialogDetailedView},
+                   {"BtnEliminar", "&Eliminar", "edit-delete", QStyle::SP_TrashIcon}};
     for (const auto &b : botones) {
-        auto *boton = new QPushButton(QString::fromUtf8(b.texto), this);
+        auto *boton = new QPushButton(IconoTema(QLatin1String(b.icono), b.alterno), QString::fromUtf8(b.texto), this);
         boton->setObjectName(QLatin1String(b.nombre));
         boton->setAutoDefault(false);
         fila->addWidget(boton);
