@@ -225,17 +225,8 @@ bool PoliticasMonedero::F_GuardarRegistro()
 
     QString cabecera;
     if (Estado() == ESTADO_NUEVO) {
-        db::Estado().UltimoError.clear();
-        const qint64 id = db::ValorEntero(
-            db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
-        if (id <= 0) {
-            // Without an id from the ERP nothing can be inserted.
-            const QString error = db::Estado().UltimoError;
-            MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
-                   Icono::Error, Botones::Aceptar, kTituloComun);
+        if (!F_TomarIdNuevo())
             return false;
-        }
-        setRegistroId(static_cast<int>(id));
         cabecera = QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
                                   "ACTIVO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
             + QString::number(RegistroId()) + QStringLiteral(",'") + nombreSql + QStringLiteral("', ")
