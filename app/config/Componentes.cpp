@@ -5,13 +5,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QSettings>
 #include <QWidget>
+
+#include <map>
+#include <memory>
 
 namespace sx {
 namespace {
@@ -65,11 +67,12 @@ QWidget *CrearComponente(const QString &progId, QWidget *padre, QString *error)
         return nullptr;
     }
     // Libraries stay loaded for the life of the program, as components' code may
-    // still run from queued events after an instance is gone.
-    static QHash<QString, QPluginLoader *> cargadores;
-    QPluginLoader *&cargador = cargadores[ruta];
+    // still run from queued events after an instance is gone. The loaders are
+    // owned here; deleting one at exit does not unload its library.
+    static std::map<QString, std::unique_ptr<QPluginLoader>> cargadores;
+    std::unique_ptr<QPluginLoader> &cargador = cargadores[ruta];
     if (!cargador)
-        cargador = new QPluginLoader(ruta);
+        cargador = std::make_unique<QPluginLoader>(ruta);
     auto *fabrica = qobject_cast<FabricaComponentes *>(cargador->instance());
     QWidget *w = fabrica ? fabrica->CrearInstancia(progId, padre) : nullptr;
     if (!w && error)
