@@ -385,9 +385,7 @@ void EditorBase::F_GuardarYNuevo()
 {
     if (!F_Guardar())
         return;
-    F_Init(ESTADO_NUEVO, lista_);
-    cajaNombre_->setFocus();
-    guardado_ = false;
+    F_SiguienteNuevo();
 }
 
 void EditorBase::F_GuardarYCerrar()
@@ -421,6 +419,11 @@ void EditorBase::F_Eliminar()
         return;
     if (!F_EliminarRegistro())
         return;
+    F_SiguienteNuevo();
+}
+
+void EditorBase::F_SiguienteNuevo()
+{
     F_Init(ESTADO_NUEVO, lista_);
     cajaNombre_->setFocus();
     guardado_ = false;

@@ -180,6 +180,9 @@ private:
     bool F_PuedeCerrar();
     void F_MostrarEnFrente(QWidget *duenio);
     void F_NombreCambiado(const QString &texto);
+    // After a successful "Guardar y nuevo" or "Eliminar": an empty new record
+    // with the same list grid, the focus in the name box, the saved flag clear.
+    void F_SiguienteNuevo();
 
     DefinicionEditor def_;
     short estado_ = ESTADO_CONSULTA;
