@@ -483,8 +483,6 @@ Resultado Aplicar(const QString &rutaEmpresa, int doctoPvId)
         const EstadoDocto e = leerEstado(c, doctoPvId);
         if (!e.existe)
             return fallo(QStringLiteral("El documento %1 no existe.").arg(doctoPvId));
-        if (e.aplicado)
-            return fallo(QStringLiteral("El documento %1 ya está aplicado.").arg(doctoPvId));
         c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctoPvId));
         c.commitTrans();
         return exito(doctoPvId);

@@ -124,8 +124,9 @@ struct Documento {
 // through any trigger on DOCTOS_PV_COBROS (the wallet's balance check included).
 Resultado CrearDocumento(const QString &rutaEmpresa, const Documento &d);
 
-// Posts through EXECUTE PROCEDURE APLICA_DOCTO_PV in one transaction. Refused
-// when the document does not exist or is already posted.
+// Posts through EXECUTE PROCEDURE APLICA_DOCTO_PV in one transaction, posted
+// already or not: what a second posting does is the procedure's business.
+// Refused only when the document does not exist.
 Resultado Aplicar(const QString &rutaEmpresa, int doctoPvId);
 // Unposts through EXECUTE PROCEDURE DESAPLICA_DOCTO_PV and then marks the
 // document not posted (APLICADO 'N'), as the point of sale does. Refused when the

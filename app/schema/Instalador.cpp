@@ -19,6 +19,9 @@ namespace {
 struct Paso {
     const char *script;
     const char *descripcion;
+    // Statements committed on their own before the step's transaction (tables
+    // the step fills); written so that running them again changes nothing.
+    const char *preparacion = "";
 };
 
 // Step k writes version k + 1. The descriptions are only informative.
@@ -32,6 +35,7 @@ const Paso kPasos[kVersionMonedero] = {
     {"CREAR_PROCEDURES_SX_MS", ""},
     {"CREAR_TRIGGERS_MS_SX", ""},
     {"CREAR_PERMISOS_SX", ""},
+    {"CREAR_SALDOS_SX", "Creacion de los saldos por cliente del monedero del SX", "PREPARAR_SALDOS_SX"},
 };
 
 struct Script {
@@ -48,6 +52,8 @@ const Script kScripts[] = {
     {"CREAR_PROCEDURES_SX_MS", schema::ScriptCrearProceduresMs},
     {"CREAR_TRIGGERS_MS_SX", schema::ScriptCrearTriggersMs},
     {"CREAR_PERMISOS_SX", schema::ScriptCrearPermisos},
+    {"PREPARAR_SALDOS_SX", schema::ScriptPrepararSaldos},
+    {"CREAR_SALDOS_SX", schema::ScriptCrearSaldos},
 };
 
 } // namespace
@@ -144,6 +150,14 @@ void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso
             continue;
         if (progreso)
             progreso(paso + 1, kVersionMonedero);
+        if (*kPasos[paso].preparacion) {
+            if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
+                break;
+            if (!F_EjecutarScript(c, QString::fromLatin1(kPasos[paso].preparacion)))
+                break;
+            if (!db::F_DesconectarBD(c, true))
+                break;
+        }
         if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
             break;
         const QString script = F_ScriptDelPaso(paso);

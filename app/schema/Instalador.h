@@ -1,6 +1,6 @@
 #pragma once
-// The wallet install: a version register in the company database and nine
-// numbered steps, each one transaction with its register row.
+// The wallet install: a version register in the company database and
+// kVersionMonedero numbered steps, each one transaction with its register row.
 #include <QString>
 #include <functional>
 
@@ -10,8 +10,8 @@ class Conexion;
 
 namespace sx {
 
-// The schema version this program installs.
-inline constexpr int kVersionMonedero = 9;
+// The schema version this program installs; every caller reads it from here.
+inline constexpr int kVersionMonedero = 10;
 
 // Brings the company database up to kVersionMonedero, running only the missing
 // steps. progreso(paso, total) is called before each step that runs, paso

@@ -123,7 +123,7 @@ begin
   EXECUTE PROCEDURE GET_ELEM_REGISTRY ID_PREFER_EMP, 'INTEG_CC_PV'
   RETURNING_VALUES :DUMMY_ID, :INTEG_CC;
 
-  IF (TIPO_DOCTO = 'V') THEN
+  IF (TIPO_DOCTO IN (%1)) THEN
   BEGIN
     EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV','C';
     EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');
@@ -166,11 +166,17 @@ end)";
 
 } // namespace
 
+QString DesaplicaDoctoPv(bool deshaceDevoluciones)
+{
+    return LineasCrLf(kDesaplicaDoctoPv)
+        .arg(deshaceDevoluciones ? QStringLiteral("'V', 'D'") : QStringLiteral("'V'"));
+}
+
 QString ScriptCrearProceduresMs(int n)
 {
     static const QStringList sentencias = {
         LineasCrLf(kAplicaDoctoPv),
-        LineasCrLf(kDesaplicaDoctoPv),
+        DesaplicaDoctoPv(false),
     };
     return SentenciaDeLista(sentencias, n);
 }

@@ -23,6 +23,16 @@ QString ScriptCrearProcedures(int n);      // CREAR_PROCEDURES_SX
 QString ScriptCrearProceduresMs(int n);    // CREAR_PROCEDURES_SX_MS
 QString ScriptCrearTriggersMs(int n);      // CREAR_TRIGGERS_MS_SX
 QString ScriptCrearPermisos(int n);        // CREAR_PERMISOS_SX
+QString ScriptPrepararSaldos(int n);       // PREPARAR_SALDOS_SX, committed before CREAR_SALDOS_SX
+QString ScriptCrearSaldos(int n);          // CREAR_SALDOS_SX
+
+// DESAPLICA_DOCTO_PV; with deshaceDevoluciones a return's wallet debit is
+// given back on unposting as a sale's movements are.
+QString DesaplicaDoctoPv(bool deshaceDevoluciones);
+
+// Sets the running balances and the customer attribute from the ledger where
+// they differ: the fill of the install and the repair of the verification.
+QStringList SentenciasSaldosDesdeLibro();
 
 // The customer attribute row for a given position (statement 1 of
 // CREAR_PARTICULARES_MS_SX without the database look-up).

@@ -274,7 +274,6 @@ TEST_F(PuntoVenta, RechazosDelPuntoDeVenta)
         Resultado res;
         QString mensaje;
     } casos[] = {
-        {"aplicar dos veces", sx::erpsim::Aplicar(r, aplicadoId), QStringLiteral("El documento %1 ya está aplicado.").arg(aplicadoId)},
         {"desaplicar sin aplicar", Desaplicar(r, pendiente), QStringLiteral("El documento %1 no está aplicado.").arg(pendiente)},
         {"aplicar inexistente", sx::erpsim::Aplicar(r, 999999), QStringLiteral("El documento 999999 no existe.")},
         {"desaplicar inexistente", Desaplicar(r, 999999), QStringLiteral("El documento 999999 no existe.")},

@@ -22,15 +22,15 @@ protected:
     }
 };
 
-TEST_F(Admin, InstallsToVersionNineAndASecondRunChangesNothing)
+TEST_F(Admin, InstallsToTheLatestVersionAndASecondRunChangesNothing)
 {
     Salida s = Admin_(QStringLiteral("install"));
     ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
-    for (int paso = 1; paso <= 9; ++paso)
-        EXPECT_TRUE(s.out.contains(QStringLiteral("Paso %1 de 9").arg(paso))) << s.out.toStdString();
+    for (int paso = 1; paso <= kVersionMonedero; ++paso)
+        EXPECT_TRUE(s.out.contains(QStringLiteral("Paso %1 de %2").arg(paso).arg(kVersionMonedero))) << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("[informacion] Telvoro ..::Saldexa::..: ") + kExito)) << s.out.toStdString();
     const QStringList registro = Registro();
-    EXPECT_EQ(registro.size(), 9);
+    EXPECT_EQ(registro.size(), kVersionMonedero);
 
     s = Admin_(QStringLiteral("install"));
     EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
@@ -40,7 +40,7 @@ TEST_F(Admin, InstallsToVersionNineAndASecondRunChangesNothing)
 
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.out, QStringLiteral("9\n"));
+    EXPECT_EQ(s.out, QStringLiteral("10\n"));
 }
 
 TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
@@ -49,7 +49,7 @@ TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
     Salida s = Admin_(QStringLiteral("install"));
     EXPECT_EQ(s.codigo, 1);
     EXPECT_FALSE(s.out.contains(kExito));
-    EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de 9"))) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de 10"))) << s.err.toStdString();
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.out, QStringLiteral("1\n"));
 }
@@ -112,7 +112,7 @@ TEST_F(Admin, ThroughAServerThePasswordCounts)
     s = Admin_(QStringLiteral("install"), {QStringLiteral("--server"), servidor, QStringLiteral("--password"), clave});
     EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
     EXPECT_TRUE(s.out.contains(kExito));
-    EXPECT_EQ(Registro().size(), 9);
+    EXPECT_EQ(Registro().size(), kVersionMonedero);
 }
 
 } // namespace

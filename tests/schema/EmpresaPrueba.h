@@ -5,6 +5,7 @@
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "erpsim/Erpsim.h"
+#include "db/Sentencias.h"
 #include "schema/Instalador.h"
 #include "ui/Mensajes.h"
 
@@ -89,6 +90,21 @@ protected:
         F_ConectarMonedero();
         ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
         ASSERT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+    }
+
+    // Installs steps 0 to ultimo by hand, each in its own committed transaction.
+    void InstalarHasta(int ultimo)
+    {
+        ASSERT_TRUE(F_CrearTablaVersiones());
+        for (int k = 0; k <= ultimo; ++k) {
+            db::Conexion c;
+            ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
+            if (k > 0) {
+                ASSERT_TRUE(F_EjecutarScript(c, F_ScriptDelPaso(k))) << k;
+            }
+            ASSERT_TRUE(F_RegistrarVersion(c, k));
+            ASSERT_TRUE(db::F_DesconectarBD(c, true));
+        }
     }
 
     QString carpeta;

@@ -1,5 +1,5 @@
 // The install driver against a real stand-in company database: the register,
-// the nine steps, one transaction per step, and what the user is shown.
+// every step, one transaction per step, and what the user is shown.
 #include "EmpresaPrueba.h"
 
 #include "db/Sentencias.h"
@@ -43,21 +43,6 @@ protected:
                                + nombres.join(QStringLiteral("','")) + QStringLiteral("')"))
             .toInt();
     }
-
-    // Installs steps 0 to ultimo by hand, each in its own committed transaction.
-    void InstalarHasta(int ultimo)
-    {
-        ASSERT_TRUE(F_CrearTablaVersiones());
-        for (int k = 0; k <= ultimo; ++k) {
-            db::Conexion c;
-            ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
-            if (k > 0) {
-                ASSERT_TRUE(F_EjecutarScript(c, F_ScriptDelPaso(k))) << k;
-            }
-            ASSERT_TRUE(F_RegistrarVersion(c, k));
-            ASSERT_TRUE(db::F_DesconectarBD(c, true));
-        }
-    }
 };
 
 std::vector<int> Rango(int desde, int hasta)
@@ -68,11 +53,11 @@ std::vector<int> Rango(int desde, int hasta)
     return v;
 }
 
-TEST_F(Instalacion, FromNothingRunsAllNineStepsAndSaysSo)
+TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
 {
     MensajeroGuion m;
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_EQ(Conectar(), Rango(1, 9));
+    EXPECT_EQ(Conectar(), Rango(1, kVersionMonedero));
     const QDateTime despues = QDateTime::currentDateTime().addSecs(1);
 
     ASSERT_EQ(m.mostrados.size(), 1);
@@ -86,12 +71,13 @@ TEST_F(Instalacion, FromNothingRunsAllNineStepsAndSaysSo)
         "Creacion de los triggres de las tablas del SX",
         "Creacion de los procedures de las tablas del SX",
         "Creacion de los permisos de las tablas, trigger y procedures del SX",
-        "", "", "", ""};
+        "", "", "", "",
+        "Creacion de los saldos por cliente del monedero del SX"};
     erpsim::Consulta q = erpsim::Consultar(
         ruta, QStringLiteral("SELECT VERSION_BD, MODULO, DESCRIPCION, FECHA_HORA_CREACION FROM KVR_VERSIONES_BD "
                              "ORDER BY VERSION_BD"));
     ASSERT_TRUE(q.ok) << q.error.toStdString();
-    ASSERT_EQ(q.rs.recordCount(), 9);
+    ASSERT_EQ(q.rs.recordCount(), kVersionMonedero);
     int version = 1;
     for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext(), ++version) {
         SCOPED_TRACE(version);
@@ -106,7 +92,7 @@ TEST_F(Instalacion, FromNothingRunsAllNineStepsAndSaysSo)
         EXPECT_GE(cuando, antes.addMSecs(-antes.time().msec()));
         EXPECT_LE(cuando, despues);
     }
-    EXPECT_EQ(F_VersionInstalada(), 9);
+    EXPECT_EQ(F_VersionInstalada(), 10);
     EXPECT_EQ(Adjuntos(ruta), 0);
 }
 
@@ -145,11 +131,30 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                              "OR RDB$RELATION_NAME = 'GET_KVR_MONEDERO_ART') ORDER BY RDB$PRIVILEGE) "
                              "GROUP BY 1 ORDER BY 1"));
     EXPECT_EQ(privilegios, (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X",
-                                        "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X",
+                                        "KVR_BLOQUEA_SALDO|X", "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X",
                                         "KVR_COMPRUEBA_SALDO|X", "KVR_FORMA_COBRO_MONEDERO|DIRSU",
                                         "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
-                                        "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_PV|DIRSU",
+                                        "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU",
+                                        "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
                                         "KVR_POLITICAS_MONEDERO|DIRSU", "KVR_TIPOS_CLIENTES|DIRSU"}));
+
+    // The running balances, their key and cascade, the trigger that keeps
+    // them, and the index a customer's rows are read in date order by.
+    EXPECT_EQ(Relaciones({QStringLiteral("KVR_MONEDERO_SALDOS"), QStringLiteral("KVR_MONEDERO_DOCTOS")}), 2);
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_TYPE), TRIM(R.RDB$DELETE_RULE) "
+                                         "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS R "
+                                         "ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+                                         "WHERE C.RDB$RELATION_NAME = 'KVR_MONEDERO_SALDOS' "
+                                         "AND C.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1")),
+              (QStringList{"FOREIGN KEY|CASCADE", "PRIMARY KEY|<null>"}));
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = "
+                                         "'KVR_MONEDERO_PV_SALDOS' AND RDB$TRIGGER_INACTIVE = 0")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM "
+                                         "(SELECT S.RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS S "
+                                         "WHERE S.RDB$INDEX_NAME = 'KVR_MONEDERO_PV_CLIENTE_FECHA' "
+                                         "ORDER BY S.RDB$FIELD_POSITION) S")),
+              QStringList{QStringLiteral("CLIENTE_ID,FECHA")});
 }
 
 TEST_F(Instalacion, AgainRunsNoStepWritesNothingAndSaysSo)
@@ -174,12 +179,12 @@ TEST_F(Instalacion, FromVersionFourRunsOnlyTheMissingSteps)
     const QStringList primeros = Registro();
 
     MensajeroGuion m;
-    EXPECT_EQ(Conectar(), Rango(5, 9));
+    EXPECT_EQ(Conectar(), Rango(5, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{kExito});
     const QStringList registro = Registro();
-    ASSERT_EQ(registro.size(), 9);
+    ASSERT_EQ(registro.size(), kVersionMonedero);
     EXPECT_EQ(registro.mid(0, 4), primeros);
-    EXPECT_EQ(F_VersionInstalada(), 9);
+    EXPECT_EQ(F_VersionInstalada(), kVersionMonedero);
 }
 
 TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
@@ -200,9 +205,54 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
 
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_MONEDERO_PV"));
     MensajeroGuion m;
-    EXPECT_EQ(Conectar(), Rango(2, 9));
+    EXPECT_EQ(Conectar(), Rango(2, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{kExito});
     EXPECT_EQ(Relaciones(kTablasMonedero), 7);
+}
+
+// The running balances' tables are committed before their step; the step
+// itself (fill, engine, grants) rolls back whole and runs again next time.
+TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResumes)
+{
+    InstalarHasta(kVersionMonedero - 2);
+    ASSERT_EQ(F_VersionInstalada(), kVersionMonedero - 1);
+    // A table holding the name of the step's first procedure stops the step
+    // after its fill.
+    Ejecutar(ruta, QStringLiteral("CREATE TABLE KVR_BLOQUEA_SALDO (X INTEGER)"));
+    const int cliente = Texto(ruta, QStringLiteral("SELECT MIN(CLIENTE_ID) FROM CLIENTES")).toInt();
+    const int docto = erpsim::CrearDocumento(ruta, erpsim::Documento{}).id;
+    ASSERT_GT(docto, 0);
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, CLIENTE_ID, FECHA, "
+                                  "ENTRADAS_IMPORTE) VALUES (%1, 'V', %2, DATE '2024-05-01', 12.5)")
+                       .arg(docto)
+                       .arg(cliente));
+
+    const auto objetos = [&] {
+        return Texto(ruta, QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
+                                          "'KVR_BLOQUEA_SALDO') + (SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                          "RDB$INDEX_NAME = 'KVR_MONEDERO_PV_CLIENTE_FECHA') FROM RDB$DATABASE"));
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        MensajeroGuion m;
+        EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
+        EXPECT_TRUE(m.mostrados.isEmpty()) << m.textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(F_VersionInstalada(), kVersionMonedero - 1);
+        EXPECT_EQ(Relaciones({QStringLiteral("KVR_MONEDERO_SALDOS"), QStringLiteral("KVR_MONEDERO_DOCTOS")}), 2);
+        EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_SALDOS")), QStringLiteral("0"));
+        EXPECT_EQ(objetos(), QStringLiteral("0"));
+        EXPECT_EQ(Adjuntos(ruta), 0);
+    }
+
+    Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_BLOQUEA_SALDO"));
+    MensajeroGuion m;
+    EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
+    EXPECT_EQ(m.textos(), QStringList{kExito});
+    EXPECT_EQ(F_VersionInstalada(), kVersionMonedero);
+    EXPECT_EQ(objetos(), QStringLiteral("2"));
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO "
+                                         "FROM KVR_MONEDERO_SALDOS")),
+              QStringList{QStringLiteral("%1|12.50|01.05.2024").arg(cliente)});
 }
 
 TEST_F(Instalacion, TheBalanceColumnAlreadyThereStopsTheInstallAtVersionFour)
@@ -236,10 +286,11 @@ TEST_F(Instalacion, AnotherModuleHoldingVersionOneStopsItWithTheKeyError)
     EXPECT_EQ(Relaciones(kTablasMonedero), 0);
 }
 
-TEST_F(Instalacion, ARegisterAboveNineMatchesNoStep)
+TEST_F(Instalacion, ARegisterAboveTheLatestMatchesNoStep)
 {
     ASSERT_TRUE(F_CrearTablaVersiones());
-    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO) VALUES (10, 'SX')"));
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO) VALUES (%1, 'SX')")
+                       .arg(kVersionMonedero + 1));
     MensajeroGuion m;
     EXPECT_TRUE(Conectar().empty());
     EXPECT_TRUE(m.mostrados.isEmpty());

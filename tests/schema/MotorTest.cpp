@@ -21,7 +21,7 @@ protected:
         EmpresaPrueba::SetUp();
         if (HasFatalFailure())
             return;
-        Instalar();
+        InstalarMonedero();
         if (HasFatalFailure())
             return;
 
@@ -60,6 +60,8 @@ protected:
         EXPECT_EQ(Adjuntos(ruta), 0);
         EmpresaPrueba::TearDown();
     }
+
+    virtual void InstalarMonedero() { Instalar(); }
 
     // The payment trigger refused: EX_SALDEXA's message reached the point of sale.
     static void RechazadoPorSaldo(const erpsim::Resultado &r)
@@ -195,6 +197,31 @@ protected:
                                .arg(clienteId ? clienteId : cliente));
     }
     int FilasLedger() { return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).toInt(); }
+    // The balance as the ledger has it, summed row by row.
+    QString Libro(int clienteId = 0)
+    {
+        return Texto(ruta, QStringLiteral("SELECT CAST(COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) AS "
+                                          "VARCHAR(20)) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1")
+                               .arg(clienteId ? clienteId : cliente));
+    }
+    // Ledger sum, running balance and customer attribute are one figure.
+    void Cuadra(const QString &esperado, int clienteId = 0)
+    {
+        EXPECT_EQ(Libro(clienteId), esperado);
+        EXPECT_EQ(Saldo(clienteId), esperado);
+        EXPECT_EQ(Atributo(clienteId), esperado);
+    }
+    QString Aplicado(int docto)
+    {
+        return Texto(ruta, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(docto));
+    }
+    // An article that earns nothing, so only the wallet payment moves money.
+    int ArticuloSinMonedero()
+    {
+        const int a = NuevoArticulo(QStringLiteral("Sin monedero"), linea);
+        PctArticulo(a, QStringLiteral("0"));
+        return a;
+    }
 
     int formaMonedero = 0, efectivo = 0, cliente = 0, clienteSinMarca = 0;
     int grupo = 0, linea = 0, politica = 0, artDiez = 0, artGeneral = 0;
@@ -312,24 +339,27 @@ TEST_F(Monedero, NoActivePolicyOrUnmarkedCustomerTypeRecordsNothing)
     EXPECT_EQ(Atributo(), QStringLiteral("0.00"));
 }
 
-TEST_F(Monedero, AReturnDebitsAndItsUnpostingLeavesTheDebit)
+TEST_F(Monedero, AReturnDebitsAndItsUnpostingGivesTheDebitBack)
 {
     const int venta = CrearYAplicar(Docto('V', {Linea(artDiez, 2, 100)}));
     ASSERT_EQ(Saldo(), QStringLiteral("20.00"));
     erpsim::Documento dev = Docto('D', {Linea(artDiez, 1, 100)});
     dev.origenId = venta;
     const int devolucion = CrearYAplicar(dev);
-    EXPECT_EQ(Movimientos(devolucion),
-              QStringList{Fila(QString::number(Det(devolucion, artDiez)), 'D', cliente, "<null>", "10.000000", "0.00",
-                               "10.00")});
-    EXPECT_EQ(Saldo(), QStringLiteral("10.00"));
-    EXPECT_EQ(Atributo(), QStringLiteral("10.00"));
+    const QString det = QString::number(Det(devolucion, artDiez));
+    EXPECT_EQ(Movimientos(devolucion), QStringList{Fila(det, 'D', cliente, "<null>", "10.000000", "0.00", "10.00")});
+    Cuadra(QStringLiteral("10.00"));
 
+    // Unposted, its row nets to zero as an unposted sale's do.
     const erpsim::Resultado r = erpsim::Desaplicar(ruta, devolucion);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(Movimientos(devolucion).size(), 1);
-    EXPECT_EQ(Saldo(), QStringLiteral("10.00"));
-    EXPECT_EQ(Atributo(), QStringLiteral("10.00"));
+    EXPECT_EQ(Movimientos(devolucion), QStringList{Fila(det, 'D', cliente, "<null>", "10.000000", "0.00", "0.00")});
+    Cuadra(QStringLiteral("20.00"));
+
+    // Posted again, it debits once.
+    ASSERT_TRUE(erpsim::Aplicar(ruta, devolucion).ok);
+    EXPECT_EQ(Movimientos(devolucion).size(), 2);
+    Cuadra(QStringLiteral("10.00"));
 }
 
 TEST_F(Monedero, UnpostingASaleTakesBackItsCreditsAndGivesBackItsPayment)
@@ -613,6 +643,285 @@ TEST_F(Monedero, UniqueIndicesAndChecksRefuseBadRows)
     EXPECT_TRUE(nombre.error.contains(QStringLiteral("KVR_POLITICAS_MONEDERO_AK1"))) << nombre.error.toStdString();
     EXPECT_FALSE(erpsim::Ejecutar(ruta, QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET PCTJE_MONEDERO = -0.5")).ok);
     EXPECT_FALSE(erpsim::Ejecutar(ruta, QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET ACTIVO = 'X'")).ok);
+}
+
+// ---- Money integrity ---------------------------------------------------------
+
+// A wallet payment is debited however the policy and the customer type stand;
+// only the credits depend on them.
+struct CasoSinAbono {
+    const char *nombre;
+    const char *preparacion;
+};
+
+class PagoSinAbono : public Monedero, public ::testing::WithParamInterface<CasoSinAbono> {};
+
+TEST_P(PagoSinAbono, AWalletPaymentIsDebitedOnceWhateverThePolicyAndTheCustomerType)
+{
+    Acreditar(QStringLiteral("100"));
+    Ejecutar(ruta, QString::fromLatin1(GetParam().preparacion));
+    const int venta = Crear(erpsim::CrearDocumento(
+        ruta, Docto('V', {Linea(artDiez, 1, 100)}, {{formaMonedero, 100}})));
+    ASSERT_TRUE(erpsim::Aplicar(ruta, venta).ok);
+    const QStringList pago{Fila("<null>", 'V', cliente, QString::number(formaMonedero), "0.000000", "0.00", "100.00")};
+    EXPECT_EQ(Movimientos(venta), pago);
+    Cuadra(QStringLiteral("0.00"));
+
+    // The same money cannot be spent again.
+    RechazadoPorSaldo(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {{formaMonedero, 100}})));
+    ASSERT_TRUE(erpsim::Aplicar(ruta, venta).ok);
+    EXPECT_EQ(Movimientos(venta), pago);
+    Cuadra(QStringLiteral("0.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PagoSinAbono,
+    ::testing::Values(CasoSinAbono{"NoActivePolicy", "UPDATE KVR_POLITICAS_MONEDERO SET ACTIVO = 'N'"},
+                      CasoSinAbono{"CustomerTypeNotMarked", "DELETE FROM KVR_TIPOS_CLIENTES"},
+                      CasoSinAbono{"NeitherOfThem", "EXECUTE BLOCK AS BEGIN DELETE FROM KVR_TIPOS_CLIENTES; "
+                                                    "DELETE FROM KVR_POLITICAS_MONEDERO; END"}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
+TEST_F(Monedero, PostingAPostedDocumentChangesNothing)
+{
+    Acreditar(QStringLiteral("100"));
+    const int venta = CrearYAplicar(EjemploResuelto());
+    erpsim::Documento dev = Docto('D', {Linea(artDiez, 1, 50)}, {});
+    dev.origenId = venta;
+    const int devolucion = CrearYAplicar(dev);
+    const QStringList filasVenta = Movimientos(venta), filasDev = Movimientos(devolucion);
+    ASSERT_EQ(filasVenta.size(), 3);
+    ASSERT_EQ(filasDev.size(), 1);
+    Cuadra(QStringLiteral("54.75"));
+
+    for (int docto : {venta, devolucion, venta}) {
+        const erpsim::Resultado r = erpsim::Aplicar(ruta, docto);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+    }
+    EXPECT_EQ(Movimientos(venta), filasVenta);
+    EXPECT_EQ(Movimientos(devolucion), filasDev);
+    Cuadra(QStringLiteral("54.75"));
+
+    // Unposting twice takes back once.
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
+    ASSERT_TRUE(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE DESAPLICA_DOCTO_PV %1").arg(venta)).ok);
+    Cuadra(QStringLiteral("95.00"));
+}
+
+// Two documents made before either is posted each passed the payment check
+// against the same balance: posting is where the second one is refused, and
+// the refusal takes the whole posting with it.
+TEST_F(Monedero, DocumentsWaitingToBePostedCannotTogetherSpendMoreThanTheBalance)
+{
+    Acreditar(QStringLiteral("50"));
+    const int art = ArticuloSinMonedero();
+    const auto pagaCuarenta = [&] {
+        return Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(art, 1, 40)}, {{formaMonedero, 40}})));
+    };
+    const int a = pagaCuarenta(), b = pagaCuarenta();
+    ASSERT_TRUE(erpsim::Aplicar(ruta, a).ok);
+    Cuadra(QStringLiteral("10.00"));
+
+    RechazadoPorSaldo(erpsim::Aplicar(ruta, b));
+    EXPECT_EQ(Aplicado(b), QStringLiteral("N"));
+    EXPECT_TRUE(Movimientos(b).isEmpty());
+    Cuadra(QStringLiteral("10.00"));
+
+    // Unpost, spend elsewhere, post again: the same refusal.
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, a).ok);
+    Cuadra(QStringLiteral("50.00"));
+    ASSERT_TRUE(erpsim::Aplicar(ruta, b).ok);
+    Cuadra(QStringLiteral("10.00"));
+    RechazadoPorSaldo(erpsim::Aplicar(ruta, a));
+    EXPECT_EQ(Aplicado(a), QStringLiteral("N"));
+    Cuadra(QStringLiteral("10.00"));
+}
+
+// Only wallet payments are refused: a return of goods whose credit was spent
+// and the unposting of such a sale may leave the balance below zero.
+TEST_F(Monedero, ReturnsAndUnpostingsMayTakeTheBalanceBelowZero)
+{
+    const int venta = CrearYAplicar(Docto('V', {Linea(artDiez, 3, 100)}));
+    Cuadra(QStringLiteral("30.00"));
+    const int art = ArticuloSinMonedero();
+    CrearYAplicar(Docto('V', {Linea(art, 1, 30)}, {{formaMonedero, 30}}));
+    Cuadra(QStringLiteral("0.00"));
+
+    erpsim::Documento dev = Docto('D', {Linea(artDiez, 1, 100)});
+    dev.origenId = venta;
+    CrearYAplicar(dev);
+    Cuadra(QStringLiteral("-10.00"));
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
+    Cuadra(QStringLiteral("-40.00"));
+
+    // Below zero, no wallet payment passes, not even one of nothing more.
+    RechazadoPorSaldo(erpsim::CrearDocumento(ruta, Docto('V', {Linea(art, 1, 10)}, {{formaMonedero, 0.01}})));
+    // A sale without the wallet still posts and earns.
+    CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 100}}));
+    Cuadra(QStringLiteral("-30.00"));
+}
+
+// Two terminals: whoever reaches the customer's wallet row second is refused
+// at once (no wait) instead of reading a balance that is about to change.
+class DosTerminales : public Monedero {
+protected:
+    void Abrir(db::Conexion &c)
+    {
+        c.setConnectionString(QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=Y;Dialect=3;PWD=;UID=SYSDBA"));
+        c.abrir();
+        c.beginTrans();
+    }
+    // The statement's failure text; empty when it ran.
+    static QString Falla(db::Conexion &c, const QString &sql)
+    {
+        try {
+            c.ejecutar(sql);
+            return {};
+        } catch (const db::DbError &e) {
+            return e.descripcion.isEmpty() ? QStringLiteral("?") : e.descripcion;
+        }
+    }
+    static void Conflicto(const QString &error)
+    {
+        EXPECT_TRUE(error.contains(QStringLiteral("conflict"), Qt::CaseInsensitive)) << error.toStdString();
+    }
+    QString Pago(int docto, double importe)
+    {
+        return QStringLiteral("INSERT INTO DOCTOS_PV_COBROS (DOCTO_PV_COBRO_ID, DOCTO_PV_ID, FORMA_COBRO_ID, IMPORTE, "
+                              "IMPORTE_MON_DOC) VALUES (-1, %1, %2, %3, %3)")
+            .arg(docto)
+            .arg(formaMonedero)
+            .arg(importe, 0, 'f', 2);
+    }
+};
+
+TEST_F(DosTerminales, APaymentCheckAndAPostingHoldTheCustomerUntilTheyCommit)
+{
+    Acreditar(QStringLiteral("50"));
+    const int art = ArticuloSinMonedero();
+    const auto documento = [&] { return Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(art, 1, 40)}))); };
+    const int a = documento(), b = documento();
+
+    {
+        db::Conexion uno, otro;
+        Abrir(uno);
+        Abrir(otro);
+        ASSERT_EQ(Falla(uno, Pago(a, 40)), QString());
+        Conflicto(Falla(otro, Pago(b, 40)));
+        otro.rollbackTrans();
+        ASSERT_EQ(Falla(uno, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(a)), QString());
+        uno.commitTrans();
+    }
+    Cuadra(QStringLiteral("10.00"));
+    RechazadoPorSaldo(erpsim::AgregarCobro(ruta, b, formaMonedero, 40));
+
+    // Two postings of the same customer at once: the second waits for nothing.
+    const int c = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)})));
+    const int d = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)})));
+    {
+        db::Conexion uno, otro;
+        Abrir(uno);
+        Abrir(otro);
+        ASSERT_EQ(Falla(uno, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(c)), QString());
+        Conflicto(Falla(otro, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(d)));
+        otro.rollbackTrans();
+        uno.commitTrans();
+    }
+    Cuadra(QStringLiteral("20.00"));
+    EXPECT_EQ(Aplicado(d), QStringLiteral("N"));
+}
+
+// A customer whose wallet row does not exist yet gets it at the first check.
+TEST_F(DosTerminales, TheFirstMovementOfANewCustomerMakesItsRow)
+{
+    const int tipo = Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt();
+    const int nuevo = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Nueva"), tipo));
+    const int a = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {}, nuevo)));
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(nuevo)),
+              QStringLiteral("0"));
+    {
+        db::Conexion uno, otro;
+        Abrir(uno);
+        Abrir(otro);
+        ASSERT_EQ(Falla(uno, Pago(a, 0)), QString());
+        // The second one cannot make the row too.
+        EXPECT_NE(Falla(otro, Pago(a, 0)), QString());
+        otro.rollbackTrans();
+        uno.commitTrans();
+    }
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS "
+                                         "WHERE CLIENTE_ID = %1").arg(nuevo)),
+              QStringList{QStringLiteral("0.00|<null>")});
+    ASSERT_TRUE(erpsim::Aplicar(ruta, a).ok);
+    Cuadra(QStringLiteral("10.00"), nuevo);
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(nuevo)),
+              QStringLiteral("15.03.2024"));
+}
+
+// A company posting with the engine of version 9 upgrades by running the
+// install again: its running balances come from the ledger, the attribute is
+// set right, and what it had posted stays posted once.
+class DesdeVersionNueve : public Monedero {
+protected:
+    void InstalarMonedero() override { InstalarHasta(kVersionMonedero - 2); }
+};
+
+TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
+{
+    ASSERT_EQ(F_VersionInstalada(), kVersionMonedero - 1);
+    Acreditar(QStringLiteral("100"));
+    const int venta = CrearYAplicar(EjemploResuelto());
+    const int otro = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Otro"), 
+        Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt()));
+    erpsim::Documento antes = Docto('V', {Linea(artDiez, 1, 300)}, {}, otro);
+    antes.fecha = QDate(2023, 12, 1);
+    CrearYAplicar(antes);
+    const int deshecha = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, otro));
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, deshecha).ok);
+    // A copy left behind by a race of the old engine.
+    Ejecutar(ruta, QStringLiteral("UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = 999 WHERE CLIENTE_ID = %1").arg(cliente));
+    const QStringList filasVenta = Movimientos(venta);
+
+    MensajeroGuion m;
+    F_ConectarMonedero();
+    EXPECT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+    ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
+    Cuadra(QStringLiteral("59.75"));
+    Cuadra(QStringLiteral("30.00"), otro);
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|15.03.2024").arg(cliente), QStringLiteral("%1|15.03.2024").arg(otro)}));
+
+    // Posted before, posted now: once.
+    ASSERT_TRUE(erpsim::Aplicar(ruta, venta).ok);
+    EXPECT_EQ(Movimientos(venta), filasVenta);
+    Cuadra(QStringLiteral("59.75"));
+    // Undone before: posts afresh.
+    ASSERT_TRUE(erpsim::Aplicar(ruta, deshecha).ok);
+    Cuadra(QStringLiteral("40.00"), otro);
+}
+
+// The running balance and the last date follow every ledger change, also
+// the deletions that cascade from the ERP's documents.
+TEST_F(Monedero, TheRunningBalanceFollowsEveryLedgerChange)
+{
+    const auto fecha = [&] {
+        return Texto(ruta, QStringLiteral("SELECT FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(cliente));
+    };
+    erpsim::Documento antigua = Docto('V', {Linea(artDiez, 1, 100)});
+    antigua.fecha = QDate(2024, 1, 10);
+    const int vieja = CrearYAplicar(antigua);
+    const int nueva = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 200), Linea(artGeneral, 1, 100)}));
+    Cuadra(QStringLiteral("35.00"));
+    EXPECT_EQ(fecha(), QStringLiteral("15.03.2024"));
+
+    Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV_DET WHERE DOCTO_PV_DET_ID = %1").arg(Det(nueva, artGeneral)));
+    Cuadra(QStringLiteral("30.00"));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(nueva));
+    Cuadra(QStringLiteral("10.00"));
+    EXPECT_EQ(fecha(), QStringLiteral("10.01.2024"));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(vieja));
+    Cuadra(QStringLiteral("0.00"));
+    EXPECT_EQ(fecha(), QString());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "schema/Scripts.h"
 
 #include <QRegularExpression>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using sx::F_ObtenerSentenciaScript;
@@ -19,7 +20,7 @@ struct Conteo {
 const Conteo kConteos[] = {
     {"CREAR_TABLAS_SX", 7},        {"CREAR_INDICES_SX", 20},     {"CREAR_TRIGGERS_SX", 4},
     {"CREAR_PROCEDURES_SX", 5},    {"CREAR_PROCEDURES_SX_MS", 2}, {"CREAR_TRIGGERS_MS_SX", 2},
-    {"CREAR_PERMISOS_SX", 12},
+    {"CREAR_PERMISOS_SX", 12},     {"PREPARAR_SALDOS_SX", 2},     {"CREAR_SALDOS_SX", 14},
 };
 
 TEST(Scripts, EveryScriptEndsWithTheMarkerAndNothingAfterIt)
@@ -147,6 +148,12 @@ TEST(Scripts, ProceduresAreCreateOrAlterWithCrLfLines)
         {"CREAR_PROCEDURES_SX", 4, "create or alter procedure KVR_CALCULA_MONEDERO ("},
         {"CREAR_PROCEDURES_SX_MS", 0, "create or alter procedure APLICA_DOCTO_PV ("},
         {"CREAR_PROCEDURES_SX_MS", 1, "create or alter procedure DESAPLICA_DOCTO_PV ("},
+        {"CREAR_SALDOS_SX", 5, "create or alter procedure KVR_BLOQUEA_SALDO ("},
+        {"CREAR_SALDOS_SX", 6, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_SALDOS FOR KVR_MONEDERO_PV"},
+        {"CREAR_SALDOS_SX", 7, "create or alter procedure KVR_CALC_SALDO_MON ("},
+        {"CREAR_SALDOS_SX", 8, "create or alter procedure KVR_COMPRUEBA_SALDO ("},
+        {"CREAR_SALDOS_SX", 9, "create or alter procedure KVR_CALCULA_MONEDERO ("},
+        {"CREAR_SALDOS_SX", 10, "create or alter procedure DESAPLICA_DOCTO_PV ("},
     };
     for (const auto &p : procs) {
         SCOPED_TRACE(p.inicio);
@@ -176,10 +183,12 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_PROCEDURES_SX",
                                "CREAR_PROCEDURES_SX_MS",
                                "CREAR_TRIGGERS_MS_SX",
-                               "CREAR_PERMISOS_SX"};
+                               "CREAR_PERMISOS_SX",
+                               "CREAR_SALDOS_SX"};
+    static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
         EXPECT_EQ(sx::F_ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;
-    EXPECT_EQ(sx::F_ScriptDelPaso(9), QString());
+    EXPECT_EQ(sx::F_ScriptDelPaso(sx::kVersionMonedero), QString());
 }
 
 } // namespace
