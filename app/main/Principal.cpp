@@ -80,7 +80,7 @@ const char *const kEstiloEstado =
     "#StatusBar1 { background: #e9edf2; border-top: 1px solid #b4bfcc; }"
     "#StatusBar1 QLabel { padding-left: 6px; padding-right: 6px; }";
 
-// What each of the nine install steps puts into the company database.
+// What each install step puts into the company database.
 QString descripcionPaso(int paso)
 {
     static const char *const kPasos[] = {
@@ -88,8 +88,9 @@ QString descripcionPaso(int paso)
         "Llaves e índices",            "Triggers de las tablas",
         "Atributo del cliente y excepciones", "Procedimientos del monedero",
         "Procedimientos del punto de venta",  "Triggers de los cobros",
-        "Permisos",
+        "Permisos",                    "Saldos por cliente",
     };
+    static_assert(std::size(kPasos) == kVersionMonedero);
     return (paso >= 1 && paso <= static_cast<int>(std::size(kPasos))) ? QString::fromUtf8(kPasos[paso - 1])
                                                                        : QString();
 }

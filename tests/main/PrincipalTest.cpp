@@ -6,6 +6,7 @@
 #include "main/ConfigGrid.h"
 #include "main/Listas.h"
 #include "main/Principal.h"
+#include "schema/Instalador.h"
 #include "ui/Anclaje.h"
 
 #include <QApplication>
@@ -579,19 +580,19 @@ TEST_F(PruebaVentanaSinMonedero, ConectarMonederoMuestraCadaPasoDeNueve)
     QAction *conectar = control<QAction>(QStringLiteral("OpConectarMonedero"));
     conectar->trigger();
 
-    ASSERT_EQ(vistos.size(), 9);
-    for (int i = 0; i < 9; ++i) {
+    ASSERT_EQ(vistos.size(), kVersionMonedero);
+    for (int i = 0; i < kVersionMonedero; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(vistos[i].paso, i + 1);
-        EXPECT_EQ(vistos[i].total, 9);
+        EXPECT_EQ(vistos[i].total, kVersionMonedero);
         EXPECT_EQ(vistos[i].valor, i);
         EXPECT_TRUE(vistos[i].visible);
-        EXPECT_TRUE(vistos[i].texto.contains(QStringLiteral("Paso %1 de 9").arg(i + 1)))
+        EXPECT_TRUE(vistos[i].texto.contains(QStringLiteral("Paso %1 de %2").arg(i + 1).arg(kVersionMonedero)))
             << vistos[i].texto.toStdString();
     }
     esperarMensaje(sx::test::kConectado, Icono::Informacion);
     EXPECT_EQ(ventana->findChild<QProgressDialog *>(QStringLiteral("DlgProgresoMonedero")), nullptr);
-    EXPECT_EQ(entero(QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'")), 9);
+    EXPECT_EQ(entero(QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'")), kVersionMonedero);
 
     // The lists work now; a second run has no step left and says so again.
     clic(QStringLiteral("OpFormasCobro"));
