@@ -1,9 +1,10 @@
 // Command-line administration: runs the wallet install driver without windows,
 // printing every message it would show, so many company databases can be
-// brought up to date from a script.
+// brought up to date from a script, and checks the customers' wallet balances.
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "schema/Instalador.h"
+#include "schema/Verificacion.h"
 #include "ui/Mensajes.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,14 @@ const char *const kUso =
     "Uso:\n"
     "  saldexa-admin install --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
+    "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
+    "  saldexa-admin --help\n"
+    "install lleva la base de datos de la empresa a la versión actual del monedero.\n"
+    "version imprime la versión instalada.\n"
+    "verify compara por cliente la suma del libro del monedero, el saldo corriente y el\n"
+    "atributo SALDO_MONEDERO; imprime los clientes que difieren y termina con 0 si todo\n"
+    "cuadra, 1 si algo difiere y 2 ante un error de uso o de conexión. Con --repair fija\n"
+    "el saldo corriente y el atributo desde el libro en una sola transacción.\n"
     "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
 // Every message box becomes one line on stdout, answered with its default button.
@@ -45,24 +54,67 @@ private:
 struct Opciones {
     QString orden, carpeta, empresa, servidor, clave;
     bool conClave = false;
+    bool reparar = false;
 };
 
-bool LeerOpciones(const QStringList &args, Opciones &o, QString &error)
+int OrdenInstall(const Opciones &o);
+int OrdenVersion(const Opciones &o);
+int OrdenVerify(const Opciones &o);
+
+// One row per command; a new command is one function and one row here.
+struct Orden {
+    const char *nombre;
+    int (*correr)(const Opciones &);
+    bool admiteReparar;   // takes --repair
+};
+
+const Orden kOrdenes[] = {
+    {"install", OrdenInstall, false},
+    {"version", OrdenVersion, false},
+    {"verify", OrdenVerify, true},
+};
+
+const Orden *BuscarOrden(const QString &nombre)
+{
+    for (const Orden &o : kOrdenes)
+        if (nombre == QLatin1String(o.nombre))
+            return &o;
+    return nullptr;
+}
+
+bool EsAyuda(const QStringList &args)
+{
+    return args.size() == 2
+        && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h")
+            || args.at(1) == QLatin1String("help"));
+}
+
+const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
 {
     if (args.size() < 2) {
         error = QStringLiteral("falta la orden");
-        return false;
+        return nullptr;
     }
     o.orden = args.at(1);
-    if (o.orden != QLatin1String("install") && o.orden != QLatin1String("version")) {
+    const Orden *orden = BuscarOrden(o.orden);
+    if (!orden) {
         error = QStringLiteral("orden desconocida: ") + o.orden;
-        return false;
+        return nullptr;
     }
     for (int i = 2; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        if (a == QLatin1String("--repair") && orden->admiteReparar) {
+            o.reparar = true;
+            continue;
+        }
+        if (a != QLatin1String("--folder") && a != QLatin1String("--company") && a != QLatin1String("--server")
+            && a != QLatin1String("--password")) {
+            error = QStringLiteral("opción desconocida: ") + a;
+            return nullptr;
+        }
         if (i + 1 >= args.size()) {
             error = QStringLiteral("falta el valor de ") + a;
-            return false;
+            return nullptr;
         }
         const QString v = args.at(++i);
         if (a == QLatin1String("--folder"))
@@ -71,19 +123,16 @@ bool LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.empresa = v;
         else if (a == QLatin1String("--server"))
             o.servidor = v;
-        else if (a == QLatin1String("--password")) {
+        else {
             o.clave = v;
             o.conClave = true;
-        } else {
-            error = QStringLiteral("opción desconocida: ") + a;
-            return false;
         }
     }
     if (o.carpeta.isEmpty() || o.empresa.isEmpty()) {
         error = QStringLiteral("se necesitan --folder y --company");
-        return false;
+        return nullptr;
     }
-    return true;
+    return orden;
 }
 
 // The connection state as a login followed by a company choice would leave it.
@@ -120,28 +169,18 @@ bool ProbarConexion()
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int OrdenVersion(const Opciones &)
 {
-    QCoreApplication app(argc, argv);
-    Opciones o;
-    QString error;
-    if (!LeerOpciones(app.arguments(), o, error)) {
-        std::fprintf(stderr, "saldexa-admin: %s\n%s", qUtf8Printable(error), kUso);
-        return 2;
-    }
-    MensajeroConsola consola;
-    sx::InstalarMensajero(&consola);
-    LlenarEstado(o);
     if (!ProbarConexion())
         return 1;
+    std::printf("%d\n", sx::F_VersionInstalada());
+    return 0;
+}
 
-    if (o.orden == QLatin1String("version")) {
-        std::printf("%d\n", sx::F_VersionInstalada());
-        return 0;
-    }
-
+int OrdenInstall(const Opciones &)
+{
+    if (!ProbarConexion())
+        return 1;
     sx::F_ConectarMonedero([](int paso, int total) {
         std::printf("Paso %d de %d\n", paso, total);
         std::fflush(stdout);
@@ -153,4 +192,78 @@ int main(int argc, char **argv)
         return 1;
     }
     return 0;
+}
+
+void ImprimirDistintos(const QVector<sx::SaldoDistinto> &distintos)
+{
+    const auto cifra = [](const QString &s) { return s.isEmpty() ? QStringLiteral("-") : s; };
+    for (const sx::SaldoDistinto &d : distintos)
+        std::printf("Cliente %d %s: libro %s, saldo corriente %s, atributo %s\n", d.clienteId,
+                    qUtf8Printable(d.nombre), qUtf8Printable(cifra(d.libro)), qUtf8Printable(cifra(d.corriente)),
+                    qUtf8Printable(cifra(d.copia)));
+}
+
+// Compares (and with --repair sets) in one transaction of its own; a
+// connection or query failure is an error of the run, exit 2.
+int OrdenVerify(const Opciones &o)
+{
+    try {
+        sx::db::Conexion c;
+        c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));
+        c.abrir();
+        c.beginTrans();
+        // Holding every customer's wallet row keeps postings out while the
+        // figures are compared and set.
+        if (o.reparar)
+            sx::F_TomarSaldos(c);
+        QVector<sx::SaldoDistinto> distintos = sx::F_SaldosDistintos(c);
+        ImprimirDistintos(distintos);
+        if (o.reparar && !distintos.isEmpty()) {
+            sx::F_SaldosDesdeLibro(c);
+            const QVector<sx::SaldoDistinto> quedan = sx::F_SaldosDistintos(c);
+            if (quedan.isEmpty()) {
+                c.commitTrans();
+                std::printf("Reparados %d clientes.\n", int(distintos.size()));
+            } else {
+                c.rollbackTrans();
+                std::printf("La reparación no dejó todo cuadrado; no se guardó nada:\n");
+                ImprimirDistintos(quedan);
+            }
+            distintos = quedan;
+        } else {
+            c.commitTrans();
+        }
+        c.cerrar();
+        if (distintos.isEmpty()) {
+            std::printf("Todos los saldos cuadran.\n");
+            return 0;
+        }
+        std::printf("%d clientes con saldos distintos.\n", int(distintos.size()));
+        return 1;
+    } catch (const sx::db::DbError &e) {
+        std::fprintf(stderr, "saldexa-admin: no se pudieron comparar los saldos: %s\n", qUtf8Printable(e.descripcion));
+        return 2;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (EsAyuda(app.arguments())) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    Opciones o;
+    QString error;
+    const Orden *orden = LeerOpciones(app.arguments(), o, error);
+    if (!orden) {
+        std::fprintf(stderr, "saldexa-admin: %s\n%s", qUtf8Printable(error), kUso);
+        return 2;
+    }
+    MensajeroConsola consola;
+    sx::InstalarMensajero(&consola);
+    LlenarEstado(o);
+    return orden->correr(o);
 }

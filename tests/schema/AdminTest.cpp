@@ -2,6 +2,7 @@
 // company databases.
 #include "EmpresaPrueba.h"
 #include "Proceso.h"
+#include "schema/Verificacion.h"
 
 namespace sx::prueba {
 namespace {
@@ -83,6 +84,21 @@ TEST_F(Admin, BadUsageAndMissingDatabasesAreReported)
         {{QStringLiteral("version"), QStringLiteral("--folder"), carpeta + QStringLiteral("/nada"),
           QStringLiteral("--company"), kEmpresa},
          1},
+        // Only verify takes --repair, and it takes no value.
+        {{QStringLiteral("install"), QStringLiteral("--folder"), carpeta, QStringLiteral("--company"), kEmpresa,
+          QStringLiteral("--repair")},
+         2},
+        {{QStringLiteral("verify"), QStringLiteral("--repair"), QStringLiteral("--folder"), carpeta}, 2},
+        {{QStringLiteral("verify"), QStringLiteral("--folder"), carpeta, QStringLiteral("--company"), kEmpresa,
+          QStringLiteral("--repair"), QStringLiteral("si")},
+         2},
+        // A database that cannot be opened, or has no wallet yet, is an error of the run.
+        {{QStringLiteral("verify"), QStringLiteral("--folder"), carpeta, QStringLiteral("--company"),
+          QStringLiteral("NO_EXISTE")},
+         2},
+        {{QStringLiteral("verify"), QStringLiteral("--folder"), carpeta, QStringLiteral("--company"), kEmpresa,
+          QStringLiteral("--repair")},
+         2},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -93,6 +109,142 @@ TEST_F(Admin, BadUsageAndMissingDatabasesAreReported)
     }
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("/NO_EXISTE.FDB")));
     EXPECT_FALSE(F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")));
+}
+
+TEST_F(Admin, HelpPrintsTheUsageOfEveryCommand)
+{
+    for (const QString &ayuda : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const Salida s = Correr(kAdmin, {ayuda});
+        EXPECT_EQ(s.codigo, 0);
+        EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
+        for (const char *orden : {"install", "version", "verify"})
+            EXPECT_TRUE(s.out.contains(QStringLiteral("saldexa-admin %1 ").arg(QLatin1String(orden)))) << s.out.toStdString();
+        EXPECT_TRUE(s.out.contains(QStringLiteral("[--repair]"))) << s.out.toStdString();
+    }
+}
+
+// verify on an installed company where three customers have posted sales.
+class Verificar : public Admin {
+protected:
+    void SetUp() override
+    {
+        Admin::SetUp();
+        if (HasFatalFailure())
+            return;
+        Instalar();
+        if (HasFatalFailure())
+            return;
+        const int tipo = Texto(ruta, QStringLiteral("SELECT FIRST 1 TIPO_CLIENTE_ID FROM TIPOS_CLIENTES")).toInt();
+        const int articulo = Texto(ruta, QStringLiteral("SELECT FIRST 1 ARTICULO_ID FROM ARTICULOS")).toInt();
+        ASSERT_GT(tipo, 0);
+        ASSERT_GT(articulo, 0);
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (%1, 'S')").arg(tipo));
+        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
+                                      "ACTIVO) VALUES (-1, 'General', 10, 'S')"));
+        int precio = 100;
+        for (const QString &nombre : {QStringLiteral("Ana López"), QStringLiteral("Beto Ruiz"), QStringLiteral("Ciro Díaz")}) {
+            const erpsim::Resultado cli = erpsim::CrearCliente(ruta, nombre, tipo);
+            ASSERT_TRUE(cli.ok) << cli.error.toStdString();
+            clientes << cli.id;
+            erpsim::Documento d;
+            d.tipo = 'V';
+            d.clienteId = cli.id;
+            erpsim::LineaDocto l;
+            l.articuloId = articulo;
+            l.unidades = 1;
+            l.precioConImpuesto = precio;
+            d.lineas = {l};
+            const erpsim::Resultado docto = erpsim::CrearDocumento(ruta, d);
+            ASSERT_TRUE(docto.ok) << docto.error.toStdString();
+            const erpsim::Resultado aplicado = erpsim::Aplicar(ruta, docto.id);
+            ASSERT_TRUE(aplicado.ok) << aplicado.error.toStdString();
+            precio += 100;
+        }
+    }
+    // Ledger sum, running balance and attribute of a customer.
+    QString Cifras(int cliente)
+    {
+        return Filas(ruta, QStringLiteral("SELECT CAST((SELECT SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE) FROM KVR_MONEDERO_PV "
+                                          "WHERE CLIENTE_ID = %1) AS VARCHAR(20)), "
+                                          "CAST((SELECT SALDO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1) AS VARCHAR(20)), "
+                                          "CAST((SELECT SALDO_MONEDERO FROM LIBRES_CLIENTES WHERE CLIENTE_ID = %1) AS VARCHAR(20)) "
+                                          "FROM RDB$DATABASE")
+                                .arg(cliente))
+            .value(0);
+    }
+    QList<int> clientes;
+};
+
+TEST_F(Verificar, PrintsEachCustomerThatDiffersAndRepairsThemInOneGo)
+{
+    ASSERT_EQ(clientes.size(), 3);
+    EXPECT_EQ(Cifras(clientes[0]), QStringLiteral("10.00|10.00|10.00"));
+    Salida s = Admin_(QStringLiteral("verify"));
+    EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("Todos los saldos cuadran.\n"));
+
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_MONEDERO_SALDOS SET SALDO = 7 WHERE CLIENTE_ID = %1").arg(clientes[0]));
+    Ejecutar(ruta, QStringLiteral("UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = 3.5 WHERE CLIENTE_ID = %1").arg(clientes[1]));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(clientes[2]));
+    const QString distintos = QStringLiteral("Cliente %1 Ana López: libro 10.00, saldo corriente 7.00, atributo 10.00\n"
+                                             "Cliente %2 Beto Ruiz: libro 20.00, saldo corriente 20.00, atributo 3.50\n"
+                                             "Cliente %3 Ciro Díaz: libro 30.00, saldo corriente -, atributo 30.00\n")
+                                  .arg(clientes[0])
+                                  .arg(clientes[1])
+                                  .arg(clientes[2]);
+    s = Admin_(QStringLiteral("verify"));
+    EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("3 clientes con saldos distintos.\n"));
+    // Looking changes nothing.
+    EXPECT_EQ(Cifras(clientes[0]), QStringLiteral("10.00|7.00|10.00"));
+    EXPECT_EQ(Admin_(QStringLiteral("verify")).codigo, 1);
+
+    s = Admin_(QStringLiteral("verify"), {QStringLiteral("--repair")});
+    EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("Reparados 3 clientes.\nTodos los saldos cuadran.\n"));
+    EXPECT_EQ(Cifras(clientes[0]), QStringLiteral("10.00|10.00|10.00"));
+    EXPECT_EQ(Cifras(clientes[1]), QStringLiteral("20.00|20.00|20.00"));
+    EXPECT_EQ(Cifras(clientes[2]), QStringLiteral("30.00|30.00|30.00"));
+    s = Admin_(QStringLiteral("verify"));
+    EXPECT_EQ(s.codigo, 0) << s.out.toStdString();
+    // A running balance row made again gets its last date too.
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1")
+                              .arg(clientes[2])),
+              Texto(ruta, QStringLiteral("SELECT MAX(FECHA) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1").arg(clientes[2])));
+}
+
+// A repair holds every customer's wallet row: with a posting running it
+// stops on the lock conflict before it changes anything.
+TEST_F(Verificar, ARepairDoesNotRunUnderAPosting)
+{
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_MONEDERO_SALDOS SET SALDO = 7 WHERE CLIENTE_ID = %1").arg(clientes[0]));
+    const QString cadena = QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=Y;Dialect=3;PWD=;UID=SYSDBA");
+    db::Conexion posteo, reparacion;
+    posteo.setConnectionString(cadena);
+    reparacion.setConnectionString(cadena);
+    posteo.abrir();
+    reparacion.abrir();
+    posteo.beginTrans();
+    posteo.ejecutar(QStringLiteral("EXECUTE PROCEDURE KVR_BLOQUEA_SALDO %1").arg(clientes[1]));
+    reparacion.beginTrans();
+    try {
+        F_TomarSaldos(reparacion);
+        ADD_FAILURE() << "the running posting's row was taken";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.descripcion.contains(QStringLiteral("conflict"), Qt::CaseInsensitive)) << e.descripcion.toStdString();
+    }
+    reparacion.rollbackTrans();
+    posteo.commitTrans();
+
+    reparacion.beginTrans();
+    F_TomarSaldos(reparacion);
+    ASSERT_EQ(F_SaldosDistintos(reparacion).size(), 1);
+    F_SaldosDesdeLibro(reparacion);
+    EXPECT_TRUE(F_SaldosDistintos(reparacion).isEmpty());
+    reparacion.commitTrans();
+    posteo.cerrar();
+    reparacion.cerrar();
+    EXPECT_EQ(Cifras(clientes[0]), QStringLiteral("10.00|10.00|10.00"));
 }
 
 // Through the private server, where the password is checked.

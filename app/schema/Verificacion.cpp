@@ -1,0 +1,59 @@
+#include "schema/Verificacion.h"
+
+#include "db/Driver.h"
+#include "schema/Scripts.h"
+
+namespace sx {
+
+namespace {
+
+// One pass over the ledger, grouped by customer, then one row per customer.
+const char *const kComparacion =
+    "SELECT C.CLIENTE_ID, C.NOMBRE, "
+    "CAST(COALESCE(M.SALDO, 0) AS VARCHAR(24)), "
+    "CAST(S.SALDO AS VARCHAR(24)), "
+    "IIF(L.CLIENTE_ID IS NULL, NULL, CAST(COALESCE(L.SALDO_MONEDERO, 0) AS VARCHAR(24))) "
+    "FROM CLIENTES C "
+    "LEFT JOIN (SELECT CLIENTE_ID, SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE) AS SALDO "
+    "FROM KVR_MONEDERO_PV GROUP BY CLIENTE_ID) M ON M.CLIENTE_ID = C.CLIENTE_ID "
+    "LEFT JOIN KVR_MONEDERO_SALDOS S ON S.CLIENTE_ID = C.CLIENTE_ID "
+    "LEFT JOIN LIBRES_CLIENTES L ON L.CLIENTE_ID = C.CLIENTE_ID "
+    // A customer never posted has no running balance row; that agrees with 0.
+    "WHERE (S.CLIENTE_ID IS NULL AND COALESCE(M.SALDO, 0) <> 0) "
+    "OR (S.CLIENTE_ID IS NOT NULL AND S.SALDO <> COALESCE(M.SALDO, 0)) "
+    "OR (L.CLIENTE_ID IS NOT NULL AND COALESCE(L.SALDO_MONEDERO, 0) <> COALESCE(M.SALDO, 0)) "
+    "ORDER BY C.CLIENTE_ID";
+
+QString Texto(const db::Valor &v) { return v.esNulo() ? QString() : v.aTexto(); }
+
+} // namespace
+
+QVector<SaldoDistinto> F_SaldosDistintos(db::Conexion &c)
+{
+    db::Recordset rs;
+    c.consultar(QString::fromLatin1(kComparacion), rs);
+    QVector<SaldoDistinto> distintos;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        SaldoDistinto d;
+        d.clienteId = static_cast<int>(rs.campo(0).aEntero());
+        d.nombre = Texto(rs.campo(1));
+        d.libro = Texto(rs.campo(2));
+        d.corriente = Texto(rs.campo(3));
+        d.copia = Texto(rs.campo(4));
+        distintos << d;
+    }
+    return distintos;
+}
+
+void F_TomarSaldos(db::Conexion &c)
+{
+    c.ejecutar(QStringLiteral("UPDATE KVR_MONEDERO_SALDOS SET SALDO = SALDO"));
+}
+
+void F_SaldosDesdeLibro(db::Conexion &c)
+{
+    for (const QString &sql : schema::SentenciasSaldosDesdeLibro())
+        c.ejecutar(sql);
+}
+
+} // namespace sx
