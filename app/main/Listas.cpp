@@ -6,6 +6,8 @@
 #include "main/Principal.h"
 #include "ui/Mensajes.h"
 
+#include <QLocale>
+
 #include <charconv>
 
 namespace sx {
@@ -101,12 +103,17 @@ int marca(const QString &bandera)
     return bandera == QLatin1String("S") ? 1 : 0;
 }
 
-// The shortest text that reads back as the same single-precision number, as
-// the list shows the stored value (12.5, not 12.5000000).
+// The shortest text that reads back as the same single-precision number, in
+// plain notation, as a loaded row shows the stored value (12.5, 0.0005; never
+// 12.5000000 nor 5e-04).
 QString textoPorcentaje(float v)
 {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    if (v == 0.0f)
+        return QStringLiteral("0"); // also for -0
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString::number(static_cast<double>(v), 'f', QLocale::FloatingPointShortest);
     return QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
 }
 

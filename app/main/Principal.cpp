@@ -358,6 +358,13 @@ void Principal::crearControles()
     panel2_->setObjectName(QStringLiteral("Panel2"));
     statusBar_->addWidget(panel1_);
     statusBar_->addWidget(panel2_, 1);
+    // Rows added or removed by an editor's save or delete keep the count right.
+    auto contar = [this] {
+        if (pictureImagen_->isHidden())
+            panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
+    };
+    connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, contar);
+    connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this, contar);
 
     auto *imagen = new QLabel(central);
     imagen->setObjectName(QStringLiteral("Image1"));
@@ -404,9 +411,10 @@ void Principal::F_CargarLista()
 
 void Principal::MostrarInicio()
 {
+    // The home panel first: the count of the last list stays in the status bar.
+    pictureImagen_->show();
     grid_->RemoveAllRows();
     grid_->hide();
-    pictureImagen_->show();
 }
 
 void Principal::AbrirFilaActual()

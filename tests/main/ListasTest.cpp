@@ -218,14 +218,16 @@ TEST_P(Refresco, ModosUnoYDosConSuMarca)
     EXPECT_EQ(grid->CellText(1, c.marca), QStringLiteral("1"));
     EXPECT_EQ(grid->FindRow(QStringLiteral("NOMBRE"), QStringLiteral("Fantasma")), 0);
 
-    // Mode 1 appends at the end, out of name order, and leaves the count alone.
+    EXPECT_EQ(cuenta(), cuentaAntes);
+
+    // Mode 1 appends at the end, out of name order, and the count follows the rows.
     c.actualizar(grid, 4242, QStringLiteral("AAA primero por nombre"), QStringLiteral("S"), 1);
     ASSERT_EQ(grid->RowCount(), filas + 1);
     EXPECT_EQ(grid->CellText(filas + 1, QStringLiteral("NOMBRE")), QStringLiteral("AAA primero por nombre"));
     EXPECT_EQ(grid->CellText(filas + 1, c.columnaId), QStringLiteral("4242"));
     EXPECT_EQ(grid->CellText(filas + 1, c.marca), QStringLiteral("1"));
     EXPECT_EQ(grid->CellText(1, c.marca), c.exclusiva ? QStringLiteral("0") : QStringLiteral("1"));
-    EXPECT_EQ(cuenta(), cuentaAntes);
+    EXPECT_EQ(cuenta(), QStringLiteral("No. de registros: ") + QString::number(filas + 1));
     EXPECT_TRUE(mensajes->mostrados.isEmpty());
 }
 
@@ -269,6 +271,28 @@ TEST_F(PruebaListas, PorcentajeDeLaPoliticaComoSeGuardo)
     F_ActualizaPoliticaLista(grid, 12, QStringLiteral("Cero"), 0.0f, QStringLiteral("N"), 1);
     EXPECT_EQ(Columna(grid, QStringLiteral("PCTJE_MONEDERO")), (QStringList{"12.5", "0.1", "0"}));
     EXPECT_EQ(Columna(grid, QStringLiteral("NOMBRE")), (QStringList{"Doce y media", "Décima", "Cero"}));
+}
+
+// A row refreshed after a save reads as the same row loaded from the database.
+TEST_F(PruebaListas, PorcentajeRefrescadoSeMuestraComoElCargado)
+{
+    const char *const valores[] = {"0.0005", "0.00001", "12.5", "0.1", "100", "33.33333", "999.25", "0.000001", "0"};
+    for (const char *v : valores)
+        insertarPolitica(QStringLiteral("P") + QLatin1String(v), QLatin1String(v), QStringLiteral("N"));
+    mostrar(kListaPoliticas);
+    for (const char *v : valores) {
+        SCOPED_TRACE(v);
+        const QString nombre = QStringLiteral("P") + QLatin1String(v);
+        const int fila = grid->FindRow(QStringLiteral("NOMBRE"), nombre);
+        ASSERT_GT(fila, 0);
+        const QString cargado = grid->CellText(fila, QStringLiteral("PCTJE_MONEDERO"));
+        const int id = grid->CellValue(fila, QStringLiteral("POLITICA_MONEDERO_ID")).toInt();
+        F_ActualizaPoliticaLista(grid, id, nombre, QString::fromLatin1(v).toFloat(), QStringLiteral("N"), 2);
+        EXPECT_EQ(grid->CellText(fila, QStringLiteral("PCTJE_MONEDERO")), cargado);
+    }
+    EXPECT_EQ(grid->CellText(grid->FindRow(QStringLiteral("NOMBRE"), QStringLiteral("P0.0005")),
+                             QStringLiteral("PCTJE_MONEDERO")),
+              QStringLiteral("0.0005"));
 }
 
 // ---------------------------------------------------------------- deletes
@@ -330,7 +354,8 @@ TEST_P(Eliminar, QuitaElRegistroYSuFila)
     EXPECT_EQ(existe(id), 0);
     EXPECT_EQ(grid->RowCount(), filas - 1);
     EXPECT_EQ(F_BuscarFila(grid, c.columnaId, QString::number(id)), 0);
-    EXPECT_EQ(cuenta(), cuentaAntes);
+    EXPECT_NE(cuenta(), cuentaAntes);
+    EXPECT_EQ(cuenta(), QStringLiteral("No. de registros: ") + QString::number(filas - 1));
     if (c.clave == kListaPoliticas) {
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_ARTS_GRUPOS WHERE POLITICA_MONEDERO_ID = %1")
                              .arg(id)),
