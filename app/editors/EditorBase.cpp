@@ -44,10 +44,14 @@ const QString kNombreFiltroBloqueo = QStringLiteral("sxFiltroBloqueo");
 
 // Controls that belong to a composite (a grid's cell editor, a combo's line
 // edit, a spin box's text, a tab bar's scroll buttons) follow their owner.
+// Controls of another window owned by this one (the search dialog) are that
+// window's own business.
 bool dentroDeCompuesto(const QWidget *w, const QWidget *raiz)
 {
+    if (w->isWindow())
+        return true;
     for (const QWidget *p = w->parentWidget(); p && p != raiz; p = p->parentWidget()) {
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractItemView *>(p)
+        if (p->isWindow() || qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractItemView *>(p)
             || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QTabBar *>(p))
             return true;
     }

@@ -406,6 +406,52 @@ TEST_F(EdicionPolitica, F4InTheKeyColumnSearchesByKeyForTheTextTyped)
     EXPECT_EQ(ejecutor.ejecutados.size(), 1);
 }
 
+// The search dialog belongs to the editor that opened it, but unlocking the
+// editor must not unlock the dialog: its results are never edited in place.
+TEST_F(EdicionPolitica, UnlockingThePolicyLeavesTheSearchResultsReadOnly)
+{
+    const int id = politica(QStringLiteral("Con búsqueda"));
+    PoliticasMonedero *e = abrir(id);
+    ASSERT_TRUE(e);
+    // The dialog of an earlier search, kept by the editor.
+    Buscar *dialogo = F_FormaBuscar(e);
+    auto *txt = hijo<QLineEdit>(dialogo, QStringLiteral("TxtDato"));
+    clic(e, QStringLiteral("BtnModificar"));
+    ASSERT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_FALSE(dialogo->Resultados()->Editable());
+
+    hijo<QTabWidget>(e, QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    Grid *g = e->GridArticulos();
+    ir(g, 1, QStringLiteral("CLAVE_ARTICULO"));
+    teclear(g, QStringLiteral("aba-"));
+    EjecutorGuion ejecutor;
+    ejecutor.encolar([&](QDialog &d) {
+        Grid *r = qobject_cast<Buscar *>(&d)->Resultados();
+        ASSERT_GE(r->RowCount(), 1);
+        ASSERT_EQ(r->CurRow(), 1);
+        EXPECT_FALSE(r->Editable());
+        // Neither typing on a result nor F2 opens a cell editor.
+        QTest::keyClicks(r, QStringLiteral("X9"));
+        EXPECT_FALSE(r->Editing());
+        QTest::keyClick(r, Qt::Key_F2);
+        EXPECT_FALSE(r->Editing());
+        EXPECT_EQ(r->CellText(1, QStringLiteral("CLAVE_ARTICULO")), QStringLiteral("ABA-1"));
+        r->SetCurCell(1, 1);
+        QTest::keyClick(r, Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    EXPECT_EQ(ejecutor.ejecutados, QStringList{QStringLiteral("Buscar")});
+    EXPECT_EQ(g->CellText(1, QStringLiteral("CLAVE_ARTICULO")), QStringLiteral("ABA-1"));
+    EXPECT_EQ(g->CellText(1, QStringLiteral("ARTICULO_ID")), QString::number(abanico));
+
+    // Locking the editor again (another record shown) leaves the dialog's search box usable.
+    F_LimpiarControles(e);
+    F_BloquearControles(e, true);
+    EXPECT_FALSE(txt->isReadOnly());
+    EXPECT_GT(dialogo->Resultados()->RowCount(), 0);
+    EXPECT_FALSE(dialogo->Resultados()->Editable());
+}
+
 TEST_F(EdicionPolitica, ChoosingATabPutsTheCursorInItsGrid)
 {
     PoliticasMonedero *e = nueva();
