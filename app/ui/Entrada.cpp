@@ -279,6 +279,21 @@ namespace {
 
 bool esEnter(const QKeyEvent *k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
+// The form's flag: F_TeclaCombo's result for the last key pressed in any of
+// the form's completing combos. Kept on the window, so Enter in one combo
+// holds for the release that reaches the next one.
+const char *const kPropUltimaFueEnter = "sxUltimaFueEnter";
+
+void ponerUltimaFueEnter(QWidget *control, bool enter)
+{
+    control->window()->setProperty(kPropUltimaFueEnter, enter);
+}
+
+bool ultimaFueEnter(const QWidget *control)
+{
+    return control->window()->property(kPropUltimaFueEnter).toBool();
+}
+
 // Keys the open list handles itself; everything else is typing for the combo.
 bool teclaDeLaLista(const QKeyEvent *k)
 {
@@ -337,6 +352,10 @@ bool FiltroEntrada::eventFilter(QObject *objeto, QEvent *evento)
 
     switch (tipo) {
     case QEvent::FocusIn:
+        // Keys pressed before the focus came here are not typing in this field
+        // (coming back from the combo's own list is not arriving).
+        if (static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason)
+            teclasPulsadas_.clear();
         if (opciones_ & SeleccionarAlEntrar) {
             F_SeleccionarTexto(control_);
             // A mouse click positions the caret after the focus arrives; select again after it.
@@ -360,8 +379,10 @@ bool FiltroEntrada::eventFilter(QObject *objeto, QEvent *evento)
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(evento);
         int codigo = CodigoCaracter(*k);
+        if ((opciones_ & Autocompletar) && combo)
+            teclasPulsadas_.insert(k->key());
         if ((opciones_ & Autocompletar) && combo && codigo != 0) {
-            ultimaFueEnter_ = F_TeclaCombo(combo, codigo);
+            ponerUltimaFueEnter(combo, F_TeclaCombo(combo, codigo));
             return codigo == 0;
         }
         if ((opciones_ & SoloNumeros) && codigo != 0) {
@@ -378,10 +399,20 @@ bool FiltroEntrada::eventFilter(QObject *objeto, QEvent *evento)
         }
         break;
     }
-    case QEvent::KeyRelease:
-        if ((opciones_ & Autocompletar) && combo && !ultimaFueEnter_)
-            F_AutocompletarCombo(combo, CodigoTecla(*static_cast<QKeyEvent *>(evento)));
+    case QEvent::KeyRelease: {
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (!(opciones_ & Autocompletar) || !combo)
+            break;
+        // The release of a key pressed elsewhere (the Tab or Enter that moved
+        // the focus here, a Shift held from the previous field) is not typing.
+        if (!teclasPulsadas_.contains(k->key()))
+            break;
+        if (!k->isAutoRepeat())
+            teclasPulsadas_.remove(k->key());
+        if (!ultimaFueEnter(combo))
+            F_AutocompletarCombo(combo, CodigoTecla(*k));
         break;
+    }
     default: break;
     }
     return false;

@@ -9,6 +9,7 @@
 // CodigoCaracter / CodigoTecla translate a QKeyEvent into them.
 #include <QFlags>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -73,7 +74,7 @@ private:
     FiltroEntrada(QWidget *control, Opciones opciones);
     QWidget *control_;
     Opciones opciones_;
-    bool ultimaFueEnter_ = false; // F_TeclaCombo's result for the last key pressed
+    QSet<int> teclasPulsadas_; // keys pressed in this combo and not yet released
 };
 
 } // namespace sx

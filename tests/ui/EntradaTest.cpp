@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
@@ -167,6 +169,41 @@ TEST_F(Forma, EnterInComboClosesListMovesFocusAndIsNotCompleted)
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), otro);
     EXPECT_EQ(combo->currentText(), "Abril");
+}
+
+// Arriving at a completing combo by keyboard is not typing in it: the release
+// of the key that moved the focus (or a Shift held from the field before)
+// reaches the combo and must leave its item alone.
+TEST_F(Forma, ArrivingByEnterTabOrShiftTabKeepsTheNextCombosItem)
+{
+    struct Caso {
+        const char *nombre;
+        QWidget *desde;
+        std::function<void()> llegar;
+    };
+    const Caso casos[] = {
+        {"Enter in the combo before", combo, [] { pulsar(Qt::Key_Return, "\r"); }},
+        {"Tab from the combo before", combo, [] { pulsar(Qt::Key_Tab, "\t"); }},
+        {"Shift+Tab from the box after", texto,
+         [] {
+             QTest::sendKeyEvent(QTest::Press, destinoTeclado(), Qt::Key_Shift, QString(), Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Press, destinoTeclado(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, destinoTeclado(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, destinoTeclado(), Qt::Key_Shift, QString(), Qt::NoModifier);
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        otro->setCurrentIndex(1);
+        c.desde->setFocus();
+        c.llegar();
+        ASSERT_EQ(QApplication::focusWidget(), otro);
+        EXPECT_EQ(otro->currentText(), "Cheque");
+        EXPECT_EQ(otro->currentIndex(), 1);
+    }
+    // Typing in it afterwards still completes.
+    escribir("e");
+    EXPECT_EQ(otro->currentText(), "Efectivo");
 }
 
 TEST_F(Forma, LeavingTheComboKeepsOnlyExactListItems)
