@@ -1,5 +1,6 @@
 // Translation of the driver's failure texts, on fixed texts and on Firebird's own words.
 #include "BaseTemporal.h"
+#include "ServidorPrueba.h"
 #include "db/Errores.h"
 #include "db/EstadoConexion.h"
 #include "db/Sentencias.h"
@@ -64,12 +65,10 @@ protected:
     void SetUp() override
     {
         Traduccion::SetUp();
-        const QByteArray puerto = qgetenv("SALDEXA_FB_PORT");
-        clave = QString::fromUtf8(qgetenv("SALDEXA_FB_PASSWORD"));
-        if (puerto.isEmpty() || clave.isEmpty())
-            GTEST_SKIP() << "SALDEXA_FB_PORT / SALDEXA_FB_PASSWORD not set (scripts/test sets them)";
+        SX_EXIGIR_SERVIDOR(srv);
+        clave = srv.clave;
         ASSERT_TRUE(dir.isValid());
-        servidor = QStringLiteral("127.0.0.1/") + QString::fromLatin1(puerto);
+        servidor = srv.servidor;
         // As a "Remota" connection: server, colon, data folder.
         Estado() = EstadoConexion();
         Estado().CarpetaDatos = servidor + u':' + dir.path() + u'/';

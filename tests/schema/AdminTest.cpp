@@ -2,6 +2,7 @@
 // company databases.
 #include "EmpresaPrueba.h"
 #include "Proceso.h"
+#include "ServidorPrueba.h"
 #include "schema/Verificacion.h"
 
 namespace sx::prueba {
@@ -250,11 +251,9 @@ TEST_F(Verificar, ARepairDoesNotRunUnderAPosting)
 // Through the private server, where the password is checked.
 TEST_F(Admin, ThroughAServerThePasswordCounts)
 {
-    const QString puerto = qEnvironmentVariable("SALDEXA_FB_PORT");
-    const QString clave = qEnvironmentVariable("SALDEXA_FB_PASSWORD");
-    if (puerto.isEmpty() || clave.isEmpty())
-        GTEST_SKIP() << "no private Firebird server (run through scripts/test)";
-    const QString servidor = QStringLiteral("127.0.0.1/") + puerto;
+    SX_EXIGIR_SERVIDOR(srv);
+    const QString &servidor = srv.servidor;
+    const QString &clave = srv.clave;
 
     Salida s = Admin_(QStringLiteral("install"), {QStringLiteral("--server"), servidor, QStringLiteral("--password"),
                                                   clave + QStringLiteral("x")});

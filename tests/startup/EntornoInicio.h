@@ -105,21 +105,4 @@ protected:
     EjecutorGuion dialogos;
 };
 
-// The private test server, or a skip when the run has none.
-struct ServidorPrueba {
-    QString servidor; // "127.0.0.1/<port>"
-    QString clave;
-    bool hay() const { return !servidor.isEmpty(); }
-    static ServidorPrueba Leer()
-    {
-        ServidorPrueba s;
-        const QByteArray puerto = qgetenv("SALDEXA_FB_PORT");
-        if (!puerto.isEmpty()) {
-            s.servidor = QStringLiteral("127.0.0.1/") + QString::fromLatin1(puerto);
-            s.clave = QString::fromUtf8(qgetenv("SALDEXA_FB_PASSWORD"));
-        }
-        return s;
-    }
-};
-
 } // namespace sx::prueba

@@ -1,5 +1,6 @@
 // The login form and the login procedure with the start-up sequence behind it.
 #include "EntornoInicio.h"
+#include "ServidorPrueba.h"
 
 #include "config/Catalogo.h"
 #include "config/Conexiones.h"
@@ -370,9 +371,8 @@ protected:
     void SetUp() override
     {
         LoginPrueba::SetUp();
-        srv = ServidorPrueba::Leer();
-        if (!srv.hay())
-            GTEST_SKIP() << "SALDEXA_FB_PORT not set (scripts/test sets it)";
+        SX_EXIGIR_SERVIDOR(leido);
+        srv = leido;
         crearConfiguracion({QStringLiteral("ACME")});
         escribirCatalogo({QStringLiteral("[Servidor]"), QStringLiteral("Tipo de conexion=Remota"),
                           QStringLiteral("Nombre=Servidor"), QStringLiteral("Servidor=") + srv.servidor,
@@ -381,7 +381,7 @@ protected:
                           QStringLiteral("Servidor=") + srv.servidor,
                           QStringLiteral("Carpeta de datos=") + dir.filePath(QStringLiteral("vacia")) + u'/'});
     }
-    ServidorPrueba srv;
+    test::ServidorPrueba srv;
 };
 
 TEST_F(LoginServidor, FallasTraducidasDejanElFocoEnLaContrasena)
