@@ -5,6 +5,7 @@
 // balance below zero, and afterwards the three figures of every customer agree.
 #include "EmpresaPrueba.h"
 #include "Proceso.h"
+#include "ServidorPrueba.h"
 #include "schema/Verificacion.h"
 
 #include <QElapsedTimer>
@@ -48,15 +49,9 @@ protected:
         EmpresaPrueba::SetUp();
         if (HasFatalFailure())
             return;
-        puerto = qEnvironmentVariable("SALDEXA_FB_PORT");
-        clave = qEnvironmentVariable("SALDEXA_FB_PASSWORD");
-        if (puerto.isEmpty() || clave.isEmpty()) {
-            const QString obligatorio = qEnvironmentVariable("SALDEXA_REQUIRE_FBSERVER");
-            if (!obligatorio.isEmpty() && obligatorio != QLatin1String("0"))
-                FAIL() << "SALDEXA_REQUIRE_FBSERVER is set but SALDEXA_FB_PORT / SALDEXA_FB_PASSWORD are not";
-            GTEST_SKIP() << "SALDEXA_FB_PORT / SALDEXA_FB_PASSWORD not set: no private Firebird server "
-                            "(scripts/test starts one)";
-        }
+        SX_EXIGIR_SERVIDOR(srv);
+        puerto = srv.puerto;
+        clave = srv.clave;
         Instalar();
         if (HasFatalFailure())
             return;
