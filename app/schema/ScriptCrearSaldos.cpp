@@ -158,8 +158,9 @@ end)";
 
 // A payment is tested together with the document's other payments of its
 // method that the ledger does not hold yet, so two wallet payments cannot
-// together spend more than the balance. A single payment, or one added to a
-// document whose payments are already debited, is tested by itself. The
+// together spend more than the balance. On a document already posted only
+// what its payments now add to the debit is tested, and it is debited at
+// once (posting again adds nothing), with the attribute refreshed. The
 // customer's wallet row is taken before the balance is read.
 const char *const kCompruebaSaldo = R"(
 create or alter procedure KVR_COMPRUEBA_SALDO (
@@ -173,6 +174,7 @@ declare variable SALDO_MONEDERO numeric(15,2);
 declare variable FORMA_COBRO_ID integer;
 declare variable OTROS_COBROS numeric(15,2);
 declare variable COBRO_REGISTRADO numeric(15,2);
+declare variable FALTA numeric(15,2);
 begin
   IF (SISTEMA_ORIGEN = 'PV') THEN
   BEGIN
@@ -190,9 +192,26 @@ begin
     SELECT COALESCE(SUM(SALIDAS_IMPORTE - ENTRADAS_IMPORTE), 0) FROM KVR_MONEDERO_PV
     WHERE DOCTO_PV_ID = :DOCTO_ID AND DOCTO_PV_DET_ID IS NULL
     INTO :COBRO_REGISTRADO;
-    IF (OTROS_COBROS > COBRO_REGISTRADO) THEN
-      IMPORTE = IMPORTE + (OTROS_COBROS - COBRO_REGISTRADO);
-    IF (IMPORTE > SALDO_MONEDERO) THEN EXCEPTION EX_SALDEXA;
+    IF (EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = :DOCTO_ID)) THEN
+    BEGIN
+      FALTA = IMPORTE + OTROS_COBROS - COBRO_REGISTRADO;
+      IF (FALTA > 0) THEN
+      BEGIN
+        IF (FALTA > SALDO_MONEDERO) THEN EXCEPTION EX_SALDEXA;
+        INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLAVE_CLIENTE,
+        CLIENTE_ID, FECHA, FORMA_COBRO_ID, PCTJE_MONEDERO,
+        ENTRADAS_IMPORTE, SALIDAS_IMPORTE)
+        SELECT DOCTO_PV_ID, TIPO_DOCTO, NULL, NULL, CLIENTE_ID, FECHA, :FORMA_COBRO_ID, 0, 0, :FALTA
+        FROM DOCTOS_PV WHERE DOCTO_PV_ID = :DOCTO_ID;
+        EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE :DOCTO_ID, 'PV';
+      END
+    END
+    ELSE
+    BEGIN
+      IF (OTROS_COBROS > COBRO_REGISTRADO) THEN
+        IMPORTE = IMPORTE + (OTROS_COBROS - COBRO_REGISTRADO);
+      IF (IMPORTE > SALDO_MONEDERO) THEN EXCEPTION EX_SALDEXA;
+    END
   END
 end)";
 

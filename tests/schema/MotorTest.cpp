@@ -3,6 +3,7 @@
 // DESAPLICA_DOCTO_PV, payments inserted into DOCTOS_PV_COBROS.
 #include "EmpresaPrueba.h"
 #include "Proceso.h"
+#include "schema/Verificacion.h"
 
 #include <QDate>
 
@@ -708,6 +709,37 @@ TEST_F(Monedero, PostingAPostedDocumentChangesNothing)
     Cuadra(QStringLiteral("95.00"));
 }
 
+// A wallet payment added to a posted document, or raised, is spent there and
+// then: only the increase is tested and it is debited at once, so the money
+// cannot be spent again and the document's rows still net to its payments.
+TEST_F(Monedero, AWalletPaymentAddedToAPostedDocumentIsDebitedAtOnce)
+{
+    Acreditar(QStringLiteral("100"));
+    const int art = ArticuloSinMonedero();
+    const int venta = CrearYAplicar(Docto('V', {Linea(art, 1, 100)}, {{efectivo, 100}}));
+    Cuadra(QStringLiteral("100.00"));
+
+    ASSERT_TRUE(erpsim::AgregarCobro(ruta, venta, formaMonedero, 30).ok);
+    Cuadra(QStringLiteral("70.00"));
+    const int cobro = Texto(ruta, QStringLiteral("SELECT DOCTO_PV_COBRO_ID FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1 "
+                                                 "AND FORMA_COBRO_ID = %2").arg(venta).arg(formaMonedero)).toInt();
+    const erpsim::Resultado sube = erpsim::CambiarCobro(ruta, cobro, formaMonedero, 80);
+    ASSERT_TRUE(sube.ok) << sube.error.toStdString();
+    Cuadra(QStringLiteral("20.00"));
+    RechazadoPorSaldo(erpsim::CambiarCobro(ruta, cobro, formaMonedero, 100.01));
+    Cuadra(QStringLiteral("20.00"));
+
+    ASSERT_TRUE(erpsim::Aplicar(ruta, venta).ok);
+    Cuadra(QStringLiteral("20.00"));
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
+    Cuadra(QStringLiteral("100.00"));
+    ASSERT_TRUE(erpsim::Aplicar(ruta, venta).ok);
+    Cuadra(QStringLiteral("20.00"));
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT CAST(SUM(SALIDAS_IMPORTE - ENTRADAS_IMPORTE) AS VARCHAR(20)) "
+                                         "FROM KVR_MONEDERO_PV WHERE DOCTO_PV_ID = %1").arg(venta)),
+              QStringLiteral("80.00"));
+}
+
 // Two documents made before either is posted each passed the payment check
 // against the same balance: posting is where the second one is refused, and
 // the refusal takes the whole posting with it.
@@ -888,6 +920,12 @@ TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
     ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
     Cuadra(QStringLiteral("59.75"));
     Cuadra(QStringLiteral("30.00"), otro);
+    {
+        db::Conexion c;
+        ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
+        EXPECT_TRUE(F_SaldosDistintos(c).isEmpty());
+        ASSERT_TRUE(db::F_DesconectarBD(c, true));
+    }
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS ORDER BY 1")),
               (QStringList{QStringLiteral("%1|15.03.2024").arg(cliente), QStringLiteral("%1|15.03.2024").arg(otro)}));
 
