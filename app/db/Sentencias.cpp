@@ -7,6 +7,7 @@ namespace sx::db {
 
 namespace {
 
+const QString kYaAbierta = QStringLiteral("La conexión ya está abierta.");
 const QString kSondaEmpresa = QStringLiteral("SELECT ACTIVO_FIJO_ID FROM ACTIVOS_FIJOS WHERE ACTIVO_FIJO_ID=1");
 
 // Any failure as the driver would describe it, so that nothing but DbError is handled below.
@@ -65,6 +66,11 @@ QString primerValor(Recordset &rs, const QString &campo) noexcept
 
 bool F_ConectarBD(Conexion &c, short destino, bool conTransaccion)
 {
+    if (c.abierta()) {
+        // Someone else's connection: its target and transaction stay as they are.
+        F_TraducirError(kYaAbierta);
+        return false;
+    }
     bool abiertaAqui = false;
     try {
         comoDbError([&] {
@@ -135,6 +141,12 @@ bool F_DesconectarBD(Conexion &c, bool commit)
 
 bool F_ConsultarSQL(Conexion &c, Recordset &rs, const QString &sql, short destino)
 {
+    // Opening it again would close it, and roll back whatever the caller's
+    // transaction holds: refuse and leave it as it is.
+    if (c.abierta()) {
+        mostrarError(QStringLiteral("Error: ") + kYaAbierta);
+        return false;
+    }
     bool ok = false;
     try {
         comoDbError([&] {

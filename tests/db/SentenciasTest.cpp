@@ -314,6 +314,33 @@ TEST_F(Sentencias, ConsultarDejaFilasYCierraLaConexion)
     EXPECT_EQ(Estado().UltimoError, kRutaInvalida);
 }
 
+// A caller's open connection handed to the shortcuts is refused, and its
+// transaction carries on: the row it inserted is still committed afterwards.
+TEST_F(Sentencias, ConsultarConConexionAbiertaNoLaToca)
+{
+    Conexion c;
+    ASSERT_TRUE(F_ConectarBD(c, 2, true));
+    ASSERT_TRUE(F_EjecutarSQL(c, "INSERT INTO T VALUES (20, 'pendiente')", nullptr, false));
+    const QString cadena = c.connectionString();
+
+    Recordset rs;
+    EXPECT_FALSE(F_ConsultarSQL(c, rs, "SELECT NOMBRE_CORTO FROM EMPRESAS", 1));
+    EXPECT_FALSE(rs.abierto());
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    esError(mensajes.mostrados.at(0));
+    EXPECT_EQ(mensajes.mostrados.at(0).texto, "Error: La conexión ya está abierta.");
+
+    EXPECT_EQ(F_ObtenerCampo("SELECT NOMBRE_CORTO FROM EMPRESAS", c, "NOMBRE_CORTO", 1), "");
+    EXPECT_EQ(mensajes.mostrados.size(), 2);
+    EXPECT_FALSE(F_ConectarBD(c, 1, false));
+
+    EXPECT_TRUE(c.abierta());
+    EXPECT_TRUE(c.enTransaccion());
+    EXPECT_EQ(c.connectionString(), cadena);
+    EXPECT_TRUE(F_DesconectarBD(c, true));
+    EXPECT_EQ(cuenta("WHERE ID = 20"), 1);
+}
+
 TEST_F(Sentencias, ObtenerCampo)
 {
     const struct {
