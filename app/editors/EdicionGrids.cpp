@@ -98,7 +98,7 @@ bool F_BuscarArticulo(QString LcDato, const QString &BuscarX, Grid *PlOrigen, in
 {
     if (!PlOrigen)
         return false;
-    F_DuplicarApostrofos(LcDato);
+    LcDato = F_DuplicarApostrofos(LcDato);
     const bool porClave = BuscarX == kBuscarArticulosClave;
     const QString consulta = porClave
         ? QStringLiteral("SELECT CA.CLAVE_ARTICULO, A.NOMBRE AS NOMBRE_ARTICULO, A.UNIDAD_VENTA AS UMED, "

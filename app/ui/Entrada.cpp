@@ -227,16 +227,11 @@ int F_FiltrarTeclaNumerica(int &tecla, const QString &textoActual)
     return tecla;
 }
 
-QString F_DuplicarApostrofos(QString &texto)
-{
-    texto.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return texto;
-}
-
 QString F_DuplicarApostrofos(const QString &texto)
 {
     QString copia = texto;
-    return F_DuplicarApostrofos(copia);
+    copia.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return copia;
 }
 
 double ValNumerico(const QString &texto)

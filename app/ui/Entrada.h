@@ -44,9 +44,9 @@ int F_BuscarEnCombo(qint64 valor, const QComboBox *combo, const QString &texto);
 // Digits and Backspace kept, one '.' kept, Enter sends Tab; all else dropped.
 // Returns the code kept (0 = dropped) and stores it into tecla.
 int F_FiltrarTeclaNumerica(int &tecla, const QString &textoActual);
-// Doubles every apostrophe. The lvalue overload also stores the result back.
-QString F_DuplicarApostrofos(QString &texto);
-QString F_DuplicarApostrofos(const QString &texto);
+// Doubles every apostrophe. The argument is left as it is: callers pass
+// program-wide texts (the session user) that must not grow on every save.
+[[nodiscard]] QString F_DuplicarApostrofos(const QString &texto);
 
 // The leading numeric part of a text ("12.5kg" -> 12.5, "abc" or "" -> 0),
 // as a user-typed number is read; '.' is the decimal point.

@@ -335,8 +335,8 @@ TEST(Entrada, DuplicarApostrofos)
     for (const auto &[entrada, salida] : casos) {
         QString t = entrada;
         EXPECT_EQ(sx::F_DuplicarApostrofos(t), salida);
-        EXPECT_EQ(t, salida) << "stored back into the argument";
-        EXPECT_EQ(sx::F_DuplicarApostrofos(QString(entrada)), salida);
+        EXPECT_EQ(t, entrada) << "a named text passed in keeps its apostrophes";
+        EXPECT_EQ(sx::F_DuplicarApostrofos(sx::F_DuplicarApostrofos(t)), sx::F_DuplicarApostrofos(salida));
     }
 }
 
