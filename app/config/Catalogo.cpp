@@ -124,11 +124,70 @@ DatosConexion LeerConexion(ControlPerfilon &control, const QString &conexion)
     return d;
 }
 
-void EscribirConexion(ControlPerfilon &control, const DatosConexion &datos)
+ProblemaConexion RevisarConexion(const DatosConexion &datos)
 {
+    const struct {
+        CampoConexion campo;
+        QString texto;     // as it would be stored
+        const char *sujeto;
+        const char *pronombre; // "corríjalo" / "corríjala"
+    } campos[] = {
+        {CampoConexion::Nombre, F_DuplicarApostrofos(datos.nombre), "El nombre de la conexión", "lo"},
+        {CampoConexion::Servidor, F_DuplicarApostrofos(datos.servidor), "El servidor", "lo"},
+        {CampoConexion::Carpeta, F_AgregarSeparador(F_DuplicarApostrofos(datos.carpeta)), "La carpeta de datos",
+         "la"},
+    };
+    for (const auto &c : campos) {
+        const QString sujeto = QString::fromUtf8(c.sujeto);
+        const QString cierre =
+            QStringLiteral(" Por favor corríja") + QLatin1String(c.pronombre) + QStringLiteral(" antes de continuar.");
+        const QString &t = c.texto;
+        QString fuera; // characters the code page does not hold, each once
+        for (qsizetype i = 0; i < t.size();) {
+            const char32_t cp = t.at(i).isHighSurrogate() && i + 1 < t.size()
+                ? QChar::surrogateToUcs4(t.at(i), t.at(i + 1))
+                : t.at(i).unicode();
+            const QString caracter = t.mid(i, cp > 0xFFFF ? 2 : 1);
+            i += caracter.size();
+            if ((!ctlini::RepresentableEnAnsi(caracter) || cp < 0x20) && !fuera.contains(caracter))
+                fuera += caracter;
+        }
+        if (!fuera.isEmpty()) {
+            // Control characters are named by code; the others shown as they are.
+            QStringList muestra;
+            for (const QChar ch : fuera)
+                if (ch.unicode() < 0x20)
+                    muestra << QStringLiteral("(código %1)").arg(ch.unicode());
+            QString visibles = fuera;
+            visibles.removeIf([](QChar ch) { return ch.unicode() < 0x20; });
+            if (!visibles.isEmpty())
+                muestra.prepend(visibles);
+            return {c.campo, sujeto + QStringLiteral(" tiene caracteres que el archivo de conexiones no puede guardar: ")
+                                 + muestra.join(QLatin1Char(' ')) + QLatin1Char('.') + cierre};
+        }
+        const auto blanco = [](QChar ch) { return ch == QLatin1Char(' ') || ch == QLatin1Char('\t'); };
+        if (!t.isEmpty() && (blanco(t.front()) || blanco(t.back())))
+            return {c.campo, sujeto + QStringLiteral(" no puede empezar ni terminar con espacios.") + cierre};
+        if (c.campo == CampoConexion::Nombre && (t.contains(QLatin1Char('[')) || t.contains(QLatin1Char(']'))))
+            return {c.campo, sujeto + QStringLiteral(" no puede llevar corchetes ([ o ]).") + cierre};
+        if (t.size() > kLargoMaximoValor)
+            return {c.campo, sujeto + QStringLiteral(" es demasiado larg") + QLatin1Char(c.pronombre[1])
+                                 + QStringLiteral(": el archivo de conexiones guarda hasta ")
+                                 + QString::number(kLargoMaximoValor)
+                                 + QStringLiteral(" caracteres (cada apóstrofo cuenta dos veces).") + cierre};
+    }
+    return {};
+}
+
+bool EscribirConexion(ControlPerfilon &control, const DatosConexion &datos)
+{
+    // Such a text would leave a section that reads back as something else.
+    if (datos.nombre.isEmpty() || RevisarConexion(datos))
+        return false;
     CrearCarpetaConexiones();
+    const QString seccion = F_DuplicarApostrofos(datos.nombre);
     control.setArchivo(RutaCatalogo());
-    control.setSeccion(F_DuplicarApostrofos(datos.nombre));
+    control.setSeccion(seccion);
     const std::pair<const QString &, QString> valores[] = {
         {kLlaveTipo, datos.tipo},
         {kLlaveNombre, F_DuplicarApostrofos(datos.nombre)},
@@ -141,6 +200,11 @@ void EscribirConexion(ControlPerfilon &control, const DatosConexion &datos)
         control.setValor(valor);
         control.GrabaIni();
     }
+    // The control reports nothing: what reads back is what was stored.
+    for (const auto &[llave, valor] : valores)
+        if (LeerValorConexion(control, seccion, llave) != valor)
+            return false;
+    return true;
 }
 
 void RegistrarEmpresa(ControlPerfilon &control, const QString &nombreCorto)

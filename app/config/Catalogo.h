@@ -63,10 +63,28 @@ struct DatosConexion {
 // The five values the connection editor shows, read in the order of the table.
 DatosConexion LeerConexion(ControlPerfilon &control, const QString &conexion);
 
+// A text the catalogue cannot store so that it reads back the same, found
+// before anything is written: the field at fault and a message saying why.
+enum class CampoConexion { Ninguno, Nombre, Servidor, Carpeta };
+struct ProblemaConexion {
+    CampoConexion campo = CampoConexion::Ninguno;
+    QString mensaje;
+    explicit operator bool() const { return campo != CampoConexion::Ninguno; }
+};
+// The longest value a read gives back whole.
+inline constexpr int kLargoMaximoValor = 254;
+// Checks the name, server and folder as they would be stored (apostrophes
+// doubled, the folder's final separator): characters outside Windows-1252,
+// line breaks, blanks at either end, more than kLargoMaximoValor characters,
+// and in the name "[" or "]", which would break its section header.
+ProblemaConexion RevisarConexion(const DatosConexion &datos);
+
 // 4. Writes a connection from the editor's texts as typed: section and "Nombre"
 //    with apostrophes doubled, server and folder too, the folder with its final
-//    separator. Creates the folder first. Reports nothing.
-void EscribirConexion(ControlPerfilon &control, const DatosConexion &datos);
+//    separator. Creates the folder first. True only when every value then
+//    reads back as written (false for a read-only file, a missing folder, or a
+//    name RevisarConexion refuses).
+bool EscribirConexion(ControlPerfilon &control, const DatosConexion &datos);
 
 // 5. "BD" = the company's short name, on the control still pointed at the
 //    chosen connection.

@@ -194,7 +194,21 @@ void Conexiones::F_Aceptar()
     d.servidor = cboServidor_->currentText();
     d.protocolo = cboProtocolo_->currentText();
     d.carpeta = txtCarpetaDatos_->text();
-    EscribirConexion(*perfil_, d);
+    if (const ProblemaConexion p = RevisarConexion(d)) {
+        MsgBox(p.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
+        QWidget *campo = p.campo == CampoConexion::Nombre ? static_cast<QWidget *>(txtNombre_)
+            : p.campo == CampoConexion::Servidor         ? static_cast<QWidget *>(cboServidor_)
+                                                         : static_cast<QWidget *>(txtCarpetaDatos_);
+        campo->setFocus();
+        return;
+    }
+    if (!EscribirConexion(*perfil_, d)) {
+        // Nothing is listed that the catalogue does not hold.
+        MsgBox(QStringLiteral("No se pudo guardar la conexión en el archivo Conexiones.txt. Verifique que el "
+                              "archivo y su carpeta se puedan modificar."),
+               Icono::Error, Botones::Aceptar, kTituloComun);
+        return;
+    }
 
     if (listaLogin_) {
         // The list names sections as the file holds them (apostrophes doubled),

@@ -2,6 +2,7 @@
 // and the login form's list following at once.
 #include "EntornoInicio.h"
 
+#include "config/Catalogo.h"
 #include "config/Conexiones.h"
 
 #include <QComboBox>
@@ -223,6 +224,142 @@ TEST_F(ConexionesPrueba, ApostrofosSeDuplicanCadaVez)
     clic(otra, "CmdAceptar");
     EXPECT_TRUE(leerCatalogo().contains(QStringLiteral("[D''''Ávila]\r\nTipo de conexion=Local\r\nNombre=D''''Ávila\r\n")));
     EXPECT_EQ(itemsLista(), (QStringList{QStringLiteral("D''Ávila"), QStringLiteral("D''''Ávila")}));
+}
+
+// Texts staff type (or paste) into the editor: each is stored so that the
+// catalogue, the login list and a reopened editor give it back, or it is
+// refused with a message naming the field and why, with nothing written and
+// nothing listed.
+struct CasoTexto {
+    const char *que;
+    QString nombre, servidor, carpeta;
+    QString aviso;     // start of the refusal; empty when stored
+    const char *foco;  // the field the refusal points at
+};
+
+const QString kAvisoNombreCaracteres =
+    QStringLiteral("El nombre de la conexión tiene caracteres que el archivo de conexiones no puede guardar: ");
+const QString kAvisoNombreBlancos = QStringLiteral("El nombre de la conexión no puede empezar ni terminar con espacios.");
+const QString kAvisoNombreCorchetes = QStringLiteral("El nombre de la conexión no puede llevar corchetes ([ o ]).");
+const QString kAvisoNombreLargo = QStringLiteral("El nombre de la conexión es demasiado largo");
+
+class TextoConexion : public ConexionesPrueba, public ::testing::WithParamInterface<CasoTexto> {};
+
+TEST_P(TextoConexion, SeGuardaYSeLeeIgualOSeRechazaSinEscribir)
+{
+    const CasoTexto &k = GetParam();
+    escribirCatalogo({QStringLiteral("[Local]"), QStringLiteral("Tipo de conexion=Local"),
+                      QStringLiteral("Nombre=Local")});
+    lista->addItem(QStringLiteral("Local"));
+    const QString antes = leerCatalogo();
+
+    Conexiones *c = abrir(QString(), QStringLiteral("NUEVO"));
+    c->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    hijo<QComboBox>(c, "CboTipoConexion")->setCurrentText(QStringLiteral("Remota"));
+    hijo<QComboBox>(c, "CboServidor")->setEditText(k.servidor);
+    llenar(c, k.nombre, k.carpeta);
+    clic(c, "CmdAceptar");
+
+    if (!k.aviso.isEmpty()) {
+        ASSERT_EQ(mensajes.mostrados.size(), 1);
+        EXPECT_TRUE(mensajes.mostrados[0].texto.startsWith(k.aviso)) << mensajes.mostrados[0].texto.toStdString();
+        EXPECT_EQ(mensajes.mostrados[0].icono, Icono::Advertencia);
+        EXPECT_EQ(mensajes.mostrados[0].titulo, kTituloComunPrueba);
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_TRUE(c->findChild<QWidget *>(QLatin1String(k.foco))->hasFocus()) << k.foco;
+        EXPECT_EQ(leerCatalogo(), antes);
+        EXPECT_EQ(itemsLista(), QStringList{QStringLiteral("Local")});
+        return;
+    }
+    ASSERT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
+    EXPECT_FALSE(c->isVisible());
+    const QString seccion = QString(k.nombre).replace(u'\'', QStringLiteral("''"));
+    EXPECT_EQ(itemsLista(), (QStringList{QStringLiteral("Local"), seccion}));
+    EXPECT_EQ(ListarConexiones(), (QStringList{QStringLiteral("Local"), seccion}));
+    EXPECT_TRUE(leerCatalogo().startsWith(antes));
+
+    // Saved again with the same texts: the same section, not a new one.
+    const QString unaVez = leerCatalogo();
+    Conexiones *otra = abrir(seccion, QStringLiteral("ABRIR"));
+    EXPECT_EQ(hijo<QLineEdit>(otra, "TxtNombre")->text(), seccion);
+    EXPECT_EQ(hijo<QComboBox>(otra, "CboServidor")->currentText(),
+              QString(k.servidor).replace(u'\'', QStringLiteral("''")));
+    const QString carpeta = QString(k.carpeta).replace(u'\'', QStringLiteral("''"));
+    EXPECT_EQ(hijo<QLineEdit>(otra, "TxtCarpetaDatos")->text(),
+              carpeta.endsWith(u'\\') || carpeta.endsWith(u'/') ? carpeta : carpeta + u'\\');
+    // The texts typed the first time (a reopened name holds its apostrophes doubled).
+    hijo<QLineEdit>(otra, "TxtNombre")->setText(k.nombre);
+    hijo<QComboBox>(otra, "CboServidor")->setEditText(k.servidor);
+    hijo<QLineEdit>(otra, "TxtCarpetaDatos")->setText(k.carpeta);
+    clic(otra, "CmdAceptar");
+    EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
+    EXPECT_EQ(leerCatalogo(), unaVez);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textos, TextoConexion,
+    ::testing::Values(
+        CasoTexto{"Comillas", QStringLiteral("Caja \"Norte\" 50% a_b"), QStringLiteral("srv-1"),
+                  QStringLiteral("D:\\Datos"), {}, ""},
+        CasoTexto{"Apostrofo", QStringLiteral("D'Ávila"), QStringLiteral("srv'1"), QStringLiteral("/srv/d'a/"), {}, ""},
+        CasoTexto{"AcentosYEuro", QStringLiteral("Añejo Peñón €"), QStringLiteral("ñandú"),
+                  QStringLiteral("C:\\Düsseldorf\\"), {}, ""},
+        CasoTexto{"Barras", QStringLiteral("A\\B/C=D;E"), QString(), QStringLiteral("\\\\srv\\datos\\"), {}, ""},
+        CasoTexto{"LargoMaximo", QString(254, u'x'), QString(), QStringLiteral("/d/"), {}, ""},
+        CasoTexto{"UnoDeMas", QString(255, u'x'), QString(), QStringLiteral("/d/"), kAvisoNombreLargo, "TxtNombre"},
+        CasoTexto{"ApostrofosCuentanDoble", QString(127, u'\''), QString(), QStringLiteral("/d/"), {}, ""},
+        CasoTexto{"ApostrofosDeMas", QString(128, u'\''), QString(), QStringLiteral("/d/"), kAvisoNombreLargo,
+                  "TxtNombre"},
+        CasoTexto{"Numero", QStringLiteral("Sucursal №1"), QString(), QStringLiteral("/d/"),
+                  kAvisoNombreCaracteres + QStringLiteral("№."), "TxtNombre"},
+        CasoTexto{"Emoji", QStringLiteral("Caja 😀"), QString(), QStringLiteral("/d/"),
+                  kAvisoNombreCaracteres + QStringLiteral("😀."), "TxtNombre"},
+        CasoTexto{"Cirilico", QStringLiteral("Касса"), QString(), QStringLiteral("/d/"), kAvisoNombreCaracteres,
+                  "TxtNombre"},
+        CasoTexto{"DerechaAIzquierda", QStringLiteral("קופה"), QString(), QStringLiteral("/d/"),
+                  kAvisoNombreCaracteres, "TxtNombre"},
+        CasoTexto{"Corchete", QStringLiteral("Caja]2"), QString(), QStringLiteral("/d/"), kAvisoNombreCorchetes,
+                  "TxtNombre"},
+        CasoTexto{"CorcheteAbierto", QStringLiteral("[Caja"), QString(), QStringLiteral("/d/"),
+                  kAvisoNombreCorchetes, "TxtNombre"},
+        CasoTexto{"BlancoDelante", QStringLiteral(" Caja"), QString(), QStringLiteral("/d/"), kAvisoNombreBlancos,
+                  "TxtNombre"},
+        CasoTexto{"BlancoDetras", QStringLiteral("Caja "), QString(), QStringLiteral("/d/"), kAvisoNombreBlancos,
+                  "TxtNombre"},
+        CasoTexto{"SoloBlancos", QStringLiteral("   "), QString(), QStringLiteral("/d/"), kAvisoNombreBlancos,
+                  "TxtNombre"},
+        CasoTexto{"ServidorCirilico", QStringLiteral("Caja"), QStringLiteral("сервер"), QStringLiteral("/d/"),
+                  QStringLiteral("El servidor tiene caracteres"), "CboServidor"},
+        CasoTexto{"ServidorConBlanco", QStringLiteral("Caja"), QStringLiteral(" srv"), QStringLiteral("/d/"),
+                  QStringLiteral("El servidor no puede empezar ni terminar con espacios."), "CboServidor"},
+        CasoTexto{"CarpetaConEmoji", QStringLiteral("Caja"), QString(), QStringLiteral("/datos/😀/"),
+                  QStringLiteral("La carpeta de datos tiene caracteres"), "TxtCarpetaDatos"},
+        CasoTexto{"CarpetaLarga", QStringLiteral("Caja"), QString(), QString(254, u'd'),
+                  QStringLiteral("La carpeta de datos es demasiado larga:"), "TxtCarpetaDatos"}),
+    [](const ::testing::TestParamInfo<CasoTexto> &i) { return std::string(i.param.que); });
+
+// A catalogue that cannot be written: "Aceptar" says so, lists nothing and
+// keeps the dialog open.
+TEST_F(ConexionesPrueba, CatalogoDeSoloLecturaNoSeReportaComoGuardado)
+{
+    escribirCatalogo({QStringLiteral("[Local]"), QStringLiteral("Tipo de conexion=Local")});
+    lista->addItem(QStringLiteral("Local"));
+    const QString antes = leerCatalogo();
+    ASSERT_TRUE(QFile::setPermissions(catalogo(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    Conexiones *c = abrir(QString(), QStringLiteral("NUEVO"));
+    llenar(c, QStringLiteral("Matriz"), QStringLiteral("/datos/"));
+    clic(c, "CmdAceptar");
+    ASSERT_EQ(mensajes.mostrados.size(), 1);
+    EXPECT_EQ(mensajes.mostrados[0].texto,
+              QStringLiteral("No se pudo guardar la conexión en el archivo Conexiones.txt. Verifique que el archivo y "
+                             "su carpeta se puedan modificar."));
+    EXPECT_EQ(mensajes.mostrados[0].icono, Icono::Error);
+    EXPECT_EQ(mensajes.mostrados[0].titulo, kTituloComunPrueba);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(itemsLista(), QStringList{QStringLiteral("Local")});
+    EXPECT_EQ(leerCatalogo(), antes);
+    QFile::setPermissions(catalogo(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(ConexionesPrueba, EliminarPreguntaYMarcaLaSeccion)
