@@ -242,9 +242,13 @@ bool F_LlenarComboMonedas(QComboBox *combo, bool recargar)
             rs.moveFirst();
             if (recargar)
                 combo->clear();
+            // The first item added to an empty combo becomes its choice; only
+            // the ERP's default currency may be chosen for the user.
+            const int previa = combo->count() > 0 ? combo->currentIndex() : -1;
             for (; !rs.eof(); rs.moveNext())
                 combo->addItem(rs.campo(QStringLiteral("SIMBOLO")).aTexto(),
                                rs.campo(QStringLiteral("MONEDA_ID")).aEntero());
+            combo->setCurrentIndex(previa);
             rs.setFilter(QStringLiteral("ES_PREDET='S'"));
             if (rs.recordCount() > 0) {
                 rs.moveFirst();

@@ -101,6 +101,51 @@ TEST_F(PruebaFormasCobro, NuevaPreseleccionaLaMonedaPredeterminada)
     EXPECT_TRUE(mensajes->mostrados.isEmpty());
 }
 
+// Without a default currency nothing is chosen for the user, so the currency
+// check has something to catch.
+TEST_F(PruebaFormasCobro, SinMonedaPredeterminadaNoSeEligeNingunaYAlGuardarSePide)
+{
+    sql(QStringLiteral("UPDATE MONEDAS SET ES_PREDET='N'"));
+    const qint64 formas = entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO"));
+    FormasCobro *e = nueva();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(moneda(e)->count(), 3);
+    EXPECT_EQ(moneda(e)->currentIndex(), -1);
+    EXPECT_EQ(moneda(e)->currentText(), QString());
+
+    hijo<QLineEdit>(e, kTxt)->setText(QStringLiteral("Bonos"));
+    tipo(e)->setCurrentIndex(0);
+    clic(e, QStringLiteral("BtnGuardaryNuevo"));
+    esperarMensaje(kMsgMoneda, Icono::Advertencia);
+    EXPECT_TRUE(moneda(e)->hasFocus());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO")), formas);
+
+    // A plain fill of an empty combo chooses nothing either.
+    QComboBox suelto;
+    ASSERT_TRUE(F_LlenarComboMonedas(&suelto, false));
+    EXPECT_EQ(suelto.count(), 3);
+    EXPECT_EQ(suelto.currentIndex(), -1);
+}
+
+// The session user goes into the audit columns with its apostrophe and is
+// never changed by the save: the second method records the same user.
+TEST_F(PruebaFormasCobro, ElUsuarioDeLaSesionNoCambiaAlGuardar)
+{
+    db::Estado().UsuarioSesion = QStringLiteral("O'NEIL");
+    FormasCobro *e = nueva();
+    ASSERT_TRUE(e);
+    for (const QString &nombre : {QStringLiteral("Bonos"), QStringLiteral("Vales")}) {
+        hijo<QLineEdit>(e, kTxt)->setText(nombre);
+        tipo(e)->setCurrentIndex(4);
+        clic(e, QStringLiteral("BtnGuardaryNuevo"));
+        EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+        EXPECT_EQ(db::Estado().UsuarioSesion, QStringLiteral("O'NEIL"));
+        const int id = forma(nombre);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(campo(id, QStringLiteral("USUARIO_ULT_MODIF")), QStringLiteral("O'NEIL")) << nombre.toStdString();
+    }
+}
+
 TEST_F(PruebaFormasCobro, LasMonedasSeGuardanEntreLlamadasYSeRecarganCuandoSePide)
 {
     QComboBox a, b, c;
