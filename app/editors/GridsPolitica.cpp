@@ -127,11 +127,44 @@ const DefinicionSet kArticulos{"KVR_MONEDERO_ARTS", "ARTICULO_ID",
                                "CLAVE_ARTICULO, PCTJE_MONEDERO) VALUES ",
                                0, true};
 
+const DefinicionSet &definicion(SetPolitica set)
+{
+    switch (set) {
+    case SetPolitica::Grupos: return kGrupos;
+    case SetPolitica::Lineas: return kLineas;
+    default: return kArticulos;
+    }
+}
+
 } // namespace
+
+int F_RenglonPorcentajeInvalido(const Grid *grid, SetPolitica set)
+{
+    if (!grid)
+        return 0;
+    const DefinicionSet &d = definicion(set);
+    const QString columnaId = QLatin1String(d.columnaId);
+    for (int f = 1; f <= grid->RowCount(); ++f) {
+        if (db::ValorEntero(grid->CellValue(f, columnaId).toString()) <= d.idMinimo)
+            continue; // not written, so not checked
+        if (!F_PorcentajeCabe(F_PorcentajeDeTexto(grid->CellText(f, kPctje))))
+            return f;
+    }
+    return 0;
+}
 
 float F_PorcentajeDeTexto(const QString &texto)
 {
     return static_cast<float>(db::ValorNumerico(texto));
+}
+
+bool F_PorcentajeCabe(float valor) { return std::isfinite(valor) && valor >= 0.0f && valor < 1000.0f; }
+
+QString F_MensajePorcentaje(float valor)
+{
+    if (F_PorcentajeCabe(valor))
+        return {};
+    return valor < 0.0f ? kMsgPorcentajeNegativo : kMsgPorcentajeGrande;
 }
 
 QString F_NumeroSql(float valor)

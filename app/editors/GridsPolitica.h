@@ -24,6 +24,17 @@ inline const QString kRequeridosArticulos = QStringLiteral("ARTICULO_ID,NOMBRE_A
 // A percentage as the program holds it: the leading number of the text (empty
 // or not a number gives 0) in single precision.
 float F_PorcentajeDeTexto(const QString &texto);
+// Whether a percentage fits the policy tables' column (NUMERIC(9,6), never
+// negative): 0 up to below 1000 as single precision holds it. A value too big
+// for single precision (pasted "1e39") does not fit either.
+bool F_PorcentajeCabe(float valor);
+inline const QString kMsgPorcentajeNegativo = QStringLiteral(
+    "El porcentaje del monedero debe ser igual o mayor a cero. Por favor corrijalo antes de continuar.");
+inline const QString kMsgPorcentajeGrande =
+    QStringLiteral("El porcentaje del monedero debe ser menor a 1000. Por favor corrijalo antes de continuar.");
+// The message for a percentage that does not fit; empty when it fits.
+QString F_MensajePorcentaje(float valor);
+
 // A single-precision number as a plain SQL literal with a point and at most
 // seven significant digits ("12.5", "12.34568"; never an exponent).
 QString F_NumeroSql(float valor);
@@ -46,6 +57,11 @@ bool F_CargarArticulosPolitica(Grid *grid, int politicaId);
 void F_PrepararGridGrupos(Grid *grid, int politicaId);
 void F_PrepararGridLineas(Grid *grid, int politicaId);
 void F_PrepararGridArticulos(Grid *grid, int politicaId);
+
+enum class SetPolitica { Grupos, Lineas, Articulos };
+// The first grid row that the save of that set would write whose percentage
+// does not fit (F_PorcentajeCabe); 0 when every such row fits.
+int F_RenglonPorcentajeInvalido(const Grid *grid, SetPolitica set);
 
 // Replace the policy's rows of one set by the grid's rows, on the save's open
 // connection and transaction. Groups and lines need an id above 1, articles

@@ -34,8 +34,6 @@ const QString kClaveArticulo = QStringLiteral("CLAVE_ARTICULO");
 
 const QString kMsgNombre =
     QStringLiteral("El nombre de la Política ha sido indicado. Por favor indíquelo antes de continuar.");
-const QString kMsgPorcentaje = QStringLiteral(
-    "El porcentaje del monedero debe ser igual o mayor a cero. Por favor corrijalo antes de continuar.");
 const QString kMsgNombreArticulo = QStringLiteral("El nombre del artículo no existe. Por favor pulse F4 para buscar.");
 const QString kMsgClaveArticulo = QStringLiteral("La clave del artículo no existe. Por favor pulse F4 para buscar.");
 // A silent statement of the save failed with no translation of its own.
@@ -204,9 +202,29 @@ bool PoliticasMonedero::F_ValidarDatos()
         txtNombre_->setFocus();
         return false;
     }
-    if (db::ValorNumerico(txtPctje_->text()) < 0) {
-        MsgBox(kMsgPorcentaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
+    // Too big a number would reach the database as 0 or be refused by it.
+    const QString mensaje = F_MensajePorcentaje(F_PorcentajeDeTexto(txtPctje_->text()));
+    if (!mensaje.isEmpty()) {
+        MsgBox(mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
         txtPctje_->setFocus();
+        return false;
+    }
+    const struct {
+        Grid *grid;
+        SetPolitica set;
+        int pestana;
+    } sets[] = {{gridGrupos_, SetPolitica::Grupos, 0},
+                {gridLineas_, SetPolitica::Lineas, 1},
+                {gridArticulos_, SetPolitica::Articulos, 2}};
+    for (const auto &s : sets) {
+        const int fila = F_RenglonPorcentajeInvalido(s.grid, s.set);
+        if (fila == 0)
+            continue;
+        MsgBox(F_MensajePorcentaje(F_PorcentajeDeTexto(s.grid->CellText(fila, kPctje))), Icono::Advertencia,
+               Botones::Aceptar, kTituloComun);
+        tab_->setCurrentIndex(s.pestana);
+        s.grid->SetCurCell(fila, kPctje);
+        s.grid->setFocus();
         return false;
     }
     return true;

@@ -30,6 +30,26 @@ TEST(NumerosPolitica, PercentagesAreSinglePrecisionPlainDecimals)
     EXPECT_EQ(F_PorcentajeDeTexto(QStringLiteral("-3")), -3.0f);
 }
 
+TEST(NumerosPolitica, OnlyPercentagesTheColumnHoldsFit)
+{
+    const QString grande = kMsgPorcentajeGrande, negativo = kMsgPorcentajeNegativo;
+    const struct {
+        const char *texto;
+        QString mensaje;
+    } casos[] = {
+        {"", ""}, {"0", ""}, {"999.9999", ""}, {"999.99994", ""},
+        {"-0.5", negativo}, {"-1e39", negativo},
+        // 999.999999 is 1000 in single precision, which NUMERIC(9,6) cannot hold.
+        {"999.999999", grande}, {"1000", grande}, {"3.4e38", grande}, {"1e39", grande},
+        {"9999999999999999999999999999999999999999", grande},
+    };
+    for (const auto &c : casos) {
+        const float v = F_PorcentajeDeTexto(QString::fromLatin1(c.texto));
+        EXPECT_EQ(F_MensajePorcentaje(v), c.mensaje) << c.texto;
+        EXPECT_EQ(F_PorcentajeCabe(v), c.mensaje.isEmpty()) << c.texto;
+    }
+}
+
 // ---- grids on the stand-in company -------------------------------------------------
 
 class PruebaGrids : public PruebaPoliticas {

@@ -113,11 +113,14 @@ TEST_F(PruebaPolitica, NewPolicyStartsEmptyInactiveWithOneBlankRowPerGrid)
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
 }
 
+const QString kMsgPorcentajeGrande =
+    QStringLiteral("El porcentaje del monedero debe ser menor a 1000. Por favor corrijalo antes de continuar.");
+
 struct CasoValidacion {
     const char *nombre;
     const char *textoNombre;
     const char *textoPctje;
-    bool faltaNombre; // else the percentage is at fault
+    const QString *mensaje; // the name's message puts the focus on the name, the others on the percentage
 };
 
 class ValidacionPolitica : public PruebaPolitica, public ::testing::WithParamInterface<CasoValidacion> {};
@@ -131,8 +134,8 @@ TEST_P(ValidacionPolitica, RefusedInputWritesNothing)
     nombre(e)->setText(QString::fromUtf8(c.textoNombre));
     pctje(e)->setText(QString::fromUtf8(c.textoPctje)); // pasted: no key filter
     QTest::keyClick(e, Qt::Key_F6);
-    esperarMensaje(c.faltaNombre ? kMsgNombre : kMsgPorcentaje, Icono::Advertencia);
-    EXPECT_TRUE((c.faltaNombre ? nombre(e) : pctje(e))->hasFocus());
+    esperarMensaje(*c.mensaje, Icono::Advertencia);
+    EXPECT_TRUE((c.mensaje == &kMsgNombre ? nombre(e) : pctje(e))->hasFocus());
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
     EXPECT_EQ(cuantas(), antes);
@@ -140,12 +143,21 @@ TEST_P(ValidacionPolitica, RefusedInputWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValidacionPolitica,
-                         ::testing::Values(CasoValidacion{"NombreVacio", "", "5", true},
-                                           CasoValidacion{"NombreDeBlancos", "   ", "5", true},
+                         ::testing::Values(CasoValidacion{"NombreVacio", "", "5", &kMsgNombre},
+                                           CasoValidacion{"NombreDeBlancos", "   ", "5", &kMsgNombre},
                                            // The name is checked first.
-                                           CasoValidacion{"AmbosMal", " ", "-1", true},
-                                           CasoValidacion{"PorcentajeNegativo", "Invierno", "-5", false},
-                                           CasoValidacion{"NegativoConTexto", "Invierno", "-0.5 %", false}),
+                                           CasoValidacion{"AmbosMal", " ", "-1", &kMsgNombre},
+                                           CasoValidacion{"PorcentajeNegativo", "Invierno", "-5", &kMsgPorcentaje},
+                                           CasoValidacion{"NegativoConTexto", "Invierno", "-0.5 %", &kMsgPorcentaje},
+                                           // More than the column holds, and more than single precision.
+                                           CasoValidacion{"Mil", "Invierno", "1000", &kMsgPorcentajeGrande},
+                                           CasoValidacion{"SeisNuevesRedondeaAMil", "Invierno", "999.999999",
+                                                          &kMsgPorcentajeGrande},
+                                           CasoValidacion{"CincoMil", "Invierno", "5000", &kMsgPorcentajeGrande},
+                                           CasoValidacion{"Exponente", "Invierno", "1e39", &kMsgPorcentajeGrande},
+                                           CasoValidacion{"CuarentaNueves", "Invierno",
+                                                          "9999999999999999999999999999999999999999",
+                                                          &kMsgPorcentajeGrande}),
                          [](const ::testing::TestParamInfo<CasoValidacion> &i) { return std::string(i.param.nombre); });
 
 TEST_F(PruebaPolitica, TypedPercentageTakesDigitsAndOnePoint)
@@ -378,19 +390,70 @@ TEST_F(PruebaPolitica, RepeatedNameIsRefusedWithItsMessage)
     EXPECT_GT(idPolitica(QStringLiteral("Año nuevo")), 0);
 }
 
-TEST_F(PruebaPolitica, PercentageTheDatabaseCannotHoldIsReported)
+TEST_F(PruebaPolitica, LargestPercentageThatFitsIsStored)
 {
     PoliticasMonedero *e = nueva();
     ASSERT_TRUE(e);
-    escribir(nombre(e), QStringLiteral("Excesiva"));
+    escribir(nombre(e), QStringLiteral("Tope"));
     pctje(e)->setFocus();
-    QTest::keyClicks(pctje(e), QStringLiteral("5000"));
+    QTest::keyClicks(pctje(e), QStringLiteral("999.9999"));
     QTest::keyClick(e, Qt::Key_F6);
-    esperarMensaje(QStringLiteral("No se pudo guardar la política. Por favor verifíque los datos antes de continuar."),
-                   Icono::Informacion);
-    EXPECT_EQ(idPolitica(QStringLiteral("Excesiva")), 0);
-    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(cabecera(idPolitica(QStringLiteral("Tope"))), QStringLiteral("Tope|999.9999|N"));
 }
+
+// A row percentage that does not fit is refused before anything is written,
+// with its tab and cell shown; a row the save skips (no group, line or
+// article) is not checked.
+class PorcentajeDeRenglon : public PruebaPolitica, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PorcentajeDeRenglon, QueNoCabeSeRechazaEnSuPestana)
+{
+    const int pestana = GetParam();
+    const int abanico = articulo(QStringLiteral("Abanico de mano"), {QStringLiteral("ABA-1")});
+    PoliticasMonedero *e = nueva();
+    ASSERT_TRUE(e);
+    escribir(nombre(e), QStringLiteral("Renglones"));
+    Grid *grids[] = {e->GridGrupos(), e->GridLineas(), e->GridArticulos()};
+    // Every grid: a skipped row with an absurd percentage, then a good row.
+    for (Grid *g : grids) {
+        g->SetCellValue(1, QStringLiteral("PCTJE_MONEDERO"), QStringLiteral("1e39"));
+        g->AddRow();
+    }
+    grids[0]->SetCellValue(2, QStringLiteral("GRUPO_LINEA_ID"),
+                           idDe(QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Hogar")));
+    grids[1]->SetCellValue(2, QStringLiteral("LINEA_ARTICULO_ID"),
+                           idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Cocina")));
+    grids[2]->SetCellValue(2, QStringLiteral("ARTICULO_ID"), QString::number(abanico));
+    grids[2]->SetCellValue(2, QStringLiteral("CLAVE_ARTICULO"), QStringLiteral("ABA-1"));
+    grids[2]->SetCellValue(2, QStringLiteral("NOMBRE_ARTICULO"), QStringLiteral("Abanico de mano"));
+    for (Grid *g : grids)
+        g->SetCellValue(2, QStringLiteral("PCTJE_MONEDERO"), QStringLiteral("4"));
+    grids[pestana]->SetCellValue(2, QStringLiteral("PCTJE_MONEDERO"), QStringLiteral("99999999999999999999"));
+    hijo<QTabWidget>(e, QStringLiteral("SSTab1"))->setCurrentIndex(pestana == 0 ? 2 : 0);
+    nombre(e)->setFocus();
+
+    QTest::keyClick(e, Qt::Key_F6);
+    esperarMensaje(kMsgPorcentajeGrande, Icono::Advertencia);
+    EXPECT_EQ(hijo<QTabWidget>(e, QStringLiteral("SSTab1"))->currentIndex(), pestana);
+    EXPECT_EQ(grids[pestana]->CurRow(), 2);
+    EXPECT_EQ(grids[pestana]->ColKey(grids[pestana]->CurCol()), QStringLiteral("PCTJE_MONEDERO"));
+    EXPECT_TRUE(grids[pestana]->hasFocus());
+    EXPECT_EQ(idPolitica(QStringLiteral("Renglones")), 0);
+    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+
+    // Corrected, the policy saves with the good rows only.
+    mensajes->mostrados.clear();
+    grids[pestana]->SetCellValue(2, QStringLiteral("PCTJE_MONEDERO"), QStringLiteral("4"));
+    QTest::keyClick(e, Qt::Key_F6);
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    const int id = idPolitica(QStringLiteral("Renglones"));
+    EXPECT_EQ(grupos(id), QStringList{QStringLiteral("Hogar|4")});
+    EXPECT_EQ(lineas(id), QStringList{QStringLiteral("Cocina|4")});
+    EXPECT_EQ(articulos(id), QStringList{QStringLiteral("ABA-1|Abanico de mano|4")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pestanas, PorcentajeDeRenglon, ::testing::Values(0, 1, 2));
 
 TEST_F(PruebaPolitica, SavingTheThreeSetsWithThePolicy)
 {
