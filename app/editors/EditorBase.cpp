@@ -300,29 +300,12 @@ void EditorBase::F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QW
     campos->addRow(l, control);
 }
 
-bool EditorBase::F_ConectarEmpresa(db::Conexion &c, bool conTransaccion)
-{
-    db::Estado().UltimoError.clear();
-    if (db::F_ConectarBD(c, db::BD_EMPRESA, conTransaccion))
-        return true;
-    if (!db::Estado().UltimoError.isEmpty())
-        MsgBox(db::Estado().UltimoError, Icono::Error, Botones::Aceptar, kTituloComun);
-    return false;
-}
-
 bool EditorBase::F_TomarIdNuevo()
 {
-    db::Estado().UltimoError.clear();
-    const qint64 id = db::ValorEntero(
-        db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
-    if (id <= 0 || id > std::numeric_limits<int>::max()) {
-        // Without an id from the ERP nothing can be inserted.
-        const QString error = db::Estado().UltimoError;
-        MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
-               Icono::Error, Botones::Aceptar, kTituloComun);
+    const int id = F_TomarIdCatalogo();
+    if (id <= 0)
         return false;
-    }
-    registroId_ = static_cast<int>(id);
+    registroId_ = id;
     return true;
 }
 

@@ -9,6 +9,7 @@
 // DefinicionEditor says, and fills the hooks below. Windows are created only
 // through Obtener / AbrirExistente / AbrirNuevo, which run the window load after
 // the constructor. A window that really closes is deleted (WA_DeleteOnClose).
+#include "editors/Registro.h"
 #include "main/Grid.h"
 
 #include <QPointer>
@@ -29,8 +30,6 @@ namespace db {
 class Conexion;
 class Recordset;
 }
-
-enum EstadoEditor : short { ESTADO_NUEVO = 1, ESTADO_MODIFICAR = 2, ESTADO_CONSULTA = 3 };
 
 inline const QString kPreguntaEliminar = QStringLiteral("Está seguro de eliminar este elemento?");
 inline const QString kPreguntaSalirSinGuardar =
@@ -131,7 +130,7 @@ public:
 
     // Opens the company database (with a transaction when asked); when it
     // cannot be opened the translated reason, if any, is shown.
-    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion);
+    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion) { return sx::F_ConectarEmpresa(c, conTransaccion); }
 
     using Fabrica = std::function<EditorBase *(QWidget *)>;
     static EditorBase *ObtenerDe(const QString &forma, const Fabrica &crear, QWidget *duenio);

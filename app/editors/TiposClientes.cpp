@@ -2,6 +2,7 @@
 
 #include "db/Driver.h"
 #include "db/Sentencias.h"
+#include "editors/RegistroTipoCliente.h"
 #include "main/Listas.h"
 #include "ui/Entrada.h"
 #include "ui/Mensajes.h"
@@ -66,13 +67,23 @@ void TiposClientes::F_CopiarCampos(db::Recordset &rs)
     chkMonedero_->setChecked(!rs.campo(QStringLiteral("TIPO_ID")).esNulo());
 }
 
+RegistroTipoCliente TiposClientes::F_LeerRegistro() const
+{
+    RegistroTipoCliente r;
+    r.estado = Estado();
+    r.usuario = db::Estado().UsuarioSesion;
+    r.datos.id = RegistroId();
+    r.datos.nombre = txtNombre_->text(); // as typed
+    r.datos.usarMonedero = chkMonedero_->isChecked();
+    return r;
+}
+
 bool TiposClientes::F_ValidarDatos()
 {
-    if (!txtNombre_->text().trimmed().isEmpty())
+    const QString mensaje = F_LeerRegistro().F_Validar();
+    if (mensaje.isEmpty())
         return true;
-    MsgBox(QStringLiteral("El nombre del tipo de cliente no ha sido indicado. Por favor indíquelo antes de "
-                          "continuar."),
-           Icono::Advertencia, Botones::Aceptar, kTituloComun);
+    MsgBox(mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
     txtNombre_->setFocus();
     return false;
 }
@@ -81,51 +92,15 @@ bool TiposClientes::F_GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-
-    const QString nombre = txtNombre_->text();
-    const QString nombreSql = F_DuplicarApostrofos(nombre);
-    const QString bandera = chkMonedero_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    const QString usuario = F_DuplicarApostrofos(db::Estado().UsuarioSesion);
-
-    QString sentencia;
-    if (Estado() == ESTADO_NUEVO) {
-        if (!F_TomarIdNuevo())
-            return false;
-        // A new type is never the ERP's default type.
-        sentencia = QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE, ES_PREDET, USUARIO_CREADOR) "
-                                   "VALUES (")
-            + QString::number(RegistroId()) + QStringLiteral(",'") + nombreSql + QStringLiteral("', '")
-            + QStringLiteral("N") + QStringLiteral("','") + usuario + QStringLiteral("')");
-    } else {
-        // ES_PREDET is the ERP's own flag and keeps its value.
-        sentencia = QStringLiteral("UPDATE TIPOS_CLIENTES SET NOMBRE='") + nombreSql
-            + QStringLiteral("', USUARIO_ULT_MODIF='") + usuario + QStringLiteral("' WHERE TIPO_CLIENTE_ID=")
-            + QString::number(RegistroId());
-    }
-
-    db::Conexion c;
-    if (!F_ConectarEmpresa(c, true))
+    RegistroTipoCliente r = F_LeerRegistro();
+    const bool guardado = r.F_Guardar();
+    if (r.datos.id > 0)
+        setRegistroId(r.datos.id);
+    if (!guardado)
         return false;
-    // The type and its wallet row are saved together or not at all: a failure
-    // of any statement leaves the transaction uncommitted, and it goes with
-    // the connection.
-    const QString id = QString::number(RegistroId());
-    if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
-        return false;
-    if (!db::F_EjecutarSQL(c, QStringLiteral("DELETE FROM KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=") + id, nullptr,
-                           false))
-        return false;
-    if (bandera == QLatin1String("S")
-        && !db::F_EjecutarSQL(c,
-                              QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (")
-                                  + id + QStringLiteral(",'S')"),
-                              nullptr, false))
-        return false;
-    if (!db::F_DesconectarBD(c, true))
-        return false;
-
-    nombreCargado_ = nombre;
-    F_ActualizaTipoClienteLista(PlObjeto(), RegistroId(), nombre, bandera, Estado());
+    nombreCargado_ = r.datos.nombre;
+    F_ActualizaTipoClienteLista(PlObjeto(), RegistroId(), r.datos.nombre,
+                                r.datos.usarMonedero ? QStringLiteral("S") : QStringLiteral("N"), Estado());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The customer type editor: the ERP's TIPOS_CLIENTES rows, and which of them
 // take part in the wallet (a row in KVR_TIPOS_CLIENTES).
 #include "editors/EditorBase.h"
+#include "editors/RegistroTipoCliente.h"
 
 class QCheckBox;
 
@@ -25,6 +26,8 @@ public:
     bool F_ValidarDatos() override;
 
     QString NombreCargado() const { return nombreCargado_; }
+    // The record as the controls hold it, with the state and the session user.
+    RegistroTipoCliente F_LeerRegistro() const;
 
 protected:
     void F_CopiarCampos(db::Recordset &rs) override;

@@ -1,0 +1,39 @@
+#include "editors/Registro.h"
+
+#include "db/Numeros.h"
+#include "db/Sentencias.h"
+#include "ui/Mensajes.h"
+
+#include <limits>
+
+namespace sx {
+
+bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion)
+{
+    db::Estado().UltimoError.clear();
+    if (db::F_ConectarBD(c, db::BD_EMPRESA, conTransaccion))
+        return true;
+    if (!db::Estado().UltimoError.isEmpty())
+        MsgBox(db::Estado().UltimoError, Icono::Error, Botones::Aceptar, kTituloComun);
+    return false;
+}
+
+int F_TomarIdCatalogo()
+{
+    db::Estado().UltimoError.clear();
+    const qint64 id = db::ValorEntero(
+        db::F_ObtenerDato(QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID"), QStringLiteral("CATALOGO_ID")));
+    if (id > 0 && id <= std::numeric_limits<int>::max())
+        return static_cast<int>(id);
+    // Without an id from the ERP nothing can be inserted.
+    const QString error = db::Estado().UltimoError;
+    MsgBox(error.isEmpty() ? QStringLiteral("No se pudo obtener el identificador del nuevo registro.") : error,
+           Icono::Error, Botones::Aceptar, kTituloComun);
+    return 0;
+}
+
+int F_Caracteres(const QString &texto) { return static_cast<int>(texto.toUcs4().size()); }
+
+QString F_FechaHoraSql(const QDateTime &cuando) { return cuando.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
+
+} // namespace sx

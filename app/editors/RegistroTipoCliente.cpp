@@ -1,0 +1,59 @@
+#include "editors/RegistroTipoCliente.h"
+
+#include "db/Sentencias.h"
+#include "ui/Entrada.h"
+
+namespace sx {
+
+QString RegistroTipoCliente::F_Validar() const
+{
+    if (datos.nombre.trimmed().isEmpty())
+        return kMsgNombreTipoCliente;
+    if (F_Caracteres(datos.nombre) > kLargoNombre)
+        return kMsgNombreTipoClienteLargo;
+    return {};
+}
+
+QStringList RegistroTipoCliente::F_Sentencias() const
+{
+    const QString id = QString::number(datos.id);
+    const QString nombre = F_DuplicarApostrofos(datos.nombre);
+    const QString quien = F_DuplicarApostrofos(usuario);
+    QStringList s;
+    if (estado == ESTADO_NUEVO)
+        // A new type is never the ERP's default type.
+        s << QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE, ES_PREDET, USUARIO_CREADOR) VALUES (")
+                + id + QStringLiteral(",'") + nombre + QStringLiteral("', '") + QStringLiteral("N")
+                + QStringLiteral("','") + quien + QStringLiteral("')");
+    else
+        // ES_PREDET is the ERP's own flag and keeps its value.
+        s << QStringLiteral("UPDATE TIPOS_CLIENTES SET NOMBRE='") + nombre + QStringLiteral("', USUARIO_ULT_MODIF='")
+                + quien + QStringLiteral("' WHERE TIPO_CLIENTE_ID=") + id;
+    s << QStringLiteral("DELETE FROM KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=") + id;
+    if (datos.usarMonedero)
+        s << QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (") + id
+                + QStringLiteral(",'S')");
+    return s;
+}
+
+bool RegistroTipoCliente::F_Guardar()
+{
+    if (estado == ESTADO_CONSULTA)
+        return false;
+    if (estado == ESTADO_NUEVO) {
+        datos.id = F_TomarIdCatalogo();
+        if (datos.id <= 0)
+            return false;
+    }
+    db::Conexion c;
+    if (!F_ConectarEmpresa(c, true))
+        return false;
+    // The type and its wallet row are saved together or not at all: after a
+    // failure the transaction goes uncommitted with the connection.
+    for (const QString &sentencia : F_Sentencias())
+        if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
+            return false;
+    return db::F_DesconectarBD(c, true);
+}
+
+} // namespace sx
