@@ -356,6 +356,8 @@ bool EditorBase::F_Guardar()
 {
     if (estado_ == ESTADO_CONSULTA)
         return false;
+    if (!F_ConfirmarCeldas())
+        return false;
     try {
         return F_GuardarRegistro();
     } catch (const db::DbError &e) {
@@ -366,6 +368,19 @@ bool EditorBase::F_Guardar()
                kTituloPrograma);
     }
     return false;
+}
+
+bool EditorBase::F_ConfirmarCeldas()
+{
+    for (Grid *g : findChildren<Grid *>()) {
+        if (g->window() != this || !g->Editing())
+            continue;
+        g->CommitEdit();
+        // The grid refused the value (its message has been shown): the window stays as it is.
+        if (g->Editing())
+            return false;
+    }
+    return true;
 }
 
 void EditorBase::F_GuardarYNuevo()

@@ -87,6 +87,10 @@ public:
     // and counts as a failure.
     bool F_Guardar();
     virtual bool F_ValidarDatos() = 0;
+    // Commits every cell editor still open in the window's grids, so a save
+    // (F5, F6, a button, the close question) stores what the window shows.
+    // False when a grid kept its editor open because it refused the value.
+    bool F_ConfirmarCeldas();
 
     // Init: state and list grid; state 1 then runs the new-record operation.
     // Subclasses that prepare more (currencies, name, id) override it and call

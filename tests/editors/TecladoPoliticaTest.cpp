@@ -1,0 +1,234 @@
+// The policy editor worked from the keyboard only: Enter or Tab through every
+// control into a grid, a cell still being edited when F5 or F6 is pressed, and
+// the database rows compared with what the window showed.
+#include "PruebaPoliticas.h"
+
+#include <QComboBox>
+
+namespace sx::test {
+namespace {
+
+class TecladoPolitica : public PruebaPoliticas {
+protected:
+    // Keys go where the window system would deliver them, grid or not.
+    using PruebaEditores::teclear;
+
+    static QLineEdit *nombre(QWidget *e) { return hijo<QLineEdit>(e, QStringLiteral("TxtNombrePolitica")); }
+    static QLineEdit *pctje(QWidget *e) { return hijo<QLineEdit>(e, QStringLiteral("TxtMonederoGral")); }
+    static QCheckBox *activa(QWidget *e) { return hijo<QCheckBox>(e, QStringLiteral("ChkActivaMonedero")); }
+
+    // "name|percentage" of every complete row, as the grid shows it; a cell
+    // still being edited counts with the text of its editor.
+    static QStringList mostrados(Grid *g, const QString &columnaNombre)
+    {
+        QStringList r;
+        for (int f = 1; f <= g->RowCount(); ++f) {
+            auto texto = [&](const QString &columna) {
+                const int col = g->ColIndex(columna);
+                return g->EditRow() == f && g->EditCol() == col ? g->EditorText() : g->CellText(f, col);
+            };
+            const QString n = texto(columnaNombre), p = texto(QStringLiteral("PCTJE_MONEDERO"));
+            if (!n.isEmpty())
+                r << n + QLatin1Char('|') + p;
+        }
+        r.sort();
+        return r;
+    }
+
+    // The policy's own row as "name|percentage|active".
+    QStringList cabecera(int id)
+    {
+        return filas(QStringLiteral("SELECT NOMBRE, PCTJE_MONEDERO, ACTIVO FROM KVR_POLITICAS_MONEDERO WHERE "
+                                    "POLITICA_MONEDERO_ID = ")
+                     + QString::number(id));
+    }
+
+    QString cuenta() { return hijo<QLabel>(principal, QStringLiteral("Panel1"))->text(); }
+};
+
+// ---------------------------------------------------------------- every control
+
+// A new or a stored policy; Enter or Tab to move on; F5 or F6 to save.
+using CasoTeclado = std::tuple<bool, Qt::Key, Qt::Key>;
+
+class RecorridoPolitica : public TecladoPolitica, public ::testing::WithParamInterface<CasoTeclado> {};
+
+TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
+{
+    const auto [existente, avance, guardar] = GetParam();
+    const QString textoAvance = avance == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
+    auto avanzar = [&] { pulsar(avance, textoAvance); };
+
+    PoliticasMonedero *e = nullptr;
+    int id = 0;
+    if (existente) {
+        id = politica(QStringLiteral("Verano"), QStringLiteral("2"));
+        agregarGrupo(id, QStringLiteral("Ferretería"), QStringLiteral("4"));
+        mostrarLista(kListaPoliticas);
+        e = abrir(id);
+        ASSERT_TRUE(e);
+        // Modificar (its Alt+M is shared with the percentage's label) puts the
+        // focus in the name with its text selected.
+        clic(e, QStringLiteral("BtnModificar"));
+        ASSERT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    } else {
+        e = nueva();
+        ASSERT_TRUE(e);
+        nombre(e)->setFocus();
+    }
+    ASSERT_TRUE(nombre(e)->hasFocus());
+    teclear(QStringLiteral("verano dos"));
+    avanzar();
+    ASSERT_TRUE(pctje(e)->hasFocus());
+    teclear(QStringLiteral("5.5"));
+    avanzar();
+    ASSERT_TRUE(activa(e)->hasFocus());
+    pulsar(Qt::Key_Space, QStringLiteral(" "));
+    avanzar();
+    // Into the tab control, which hands the focus to the first cell of its grid.
+    Grid *g = e->GridGrupos();
+    ASSERT_TRUE(g->hasFocus());
+    ASSERT_EQ(g->CurRow(), 1);
+    ASSERT_EQ(g->CurCol(), 1);
+    if (existente) {
+        // The stored row's percentage changes.
+        avanzar();
+        teclear(QStringLiteral("6"));
+    } else {
+        // A group from the cell's list, then its percentage.
+        pulsar(Qt::Key_F2);
+        ASSERT_TRUE(g->Editing());
+        teclear(QStringLiteral("h"));
+        avanzar();
+        ASSERT_EQ(g->CellText(1, QStringLiteral("GRUPO_LINEA_ID")), QStringLiteral("Hogar"));
+        ASSERT_EQ(g->CurCol(), g->ColIndex(QStringLiteral("PCTJE_MONEDERO")));
+        teclear(QStringLiteral("7.5"));
+    }
+    // Saved from inside the cell editor.
+    ASSERT_TRUE(g->Editing());
+    const QString nombreMostrado = nombre(e)->text();
+    const QString pctjeMostrado = pctje(e)->text();
+    const QString activaMostrada = activa(e)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    const QStringList gruposMostrados = mostrados(g, QStringLiteral("GRUPO_LINEA_ID"));
+    EXPECT_EQ(nombreMostrado, QStringLiteral("Verano dos"));
+    EXPECT_EQ(gruposMostrados, existente ? QStringList{QStringLiteral("Ferretería|6")}
+                                         : QStringList{QStringLiteral("Hogar|7.5")});
+    QPointer<PoliticasMonedero> ventana(e);
+    pulsar(guardar);
+
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    if (!existente)
+        id = idPolitica(nombreMostrado);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(cabecera(id), QStringList{nombreMostrado + QLatin1Char('|') + pctjeMostrado + QLatin1Char('|')
+                                        + activaMostrada});
+    EXPECT_EQ(grupos(id), gruposMostrados);
+    EXPECT_TRUE(lineas(id).isEmpty());
+    EXPECT_TRUE(articulos(id).isEmpty());
+
+    // The list shows the saved policy and counts its rows.
+    const int fila = lista()->FindRow(QStringLiteral("POLITICA_MONEDERO_ID"), QString::number(id));
+    ASSERT_GT(fila, 0);
+    EXPECT_EQ(lista()->CellText(fila, QStringLiteral("NOMBRE")), nombreMostrado);
+    EXPECT_EQ(lista()->CellText(fila, QStringLiteral("PCTJE_MONEDERO")), pctjeMostrado);
+    EXPECT_EQ(cuenta(), QStringLiteral("No. de registros: ") + QString::number(lista()->RowCount()));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (guardar == Qt::Key_F6) {
+        EXPECT_FALSE(ventana);
+    } else {
+        ASSERT_TRUE(ventana);
+        EXPECT_EQ(ventana->Estado(), ESTADO_NUEVO);
+        EXPECT_TRUE(nombre(ventana)->text().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Politica, RecorridoPolitica,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(Qt::Key_Return, Qt::Key_Tab),
+                                            ::testing::Values(Qt::Key_F5, Qt::Key_F6)),
+                         [](const ::testing::TestParamInfo<CasoTeclado> &i) {
+                             return std::string(std::get<0>(i.param) ? "Guardada" : "Nueva")
+                                 + (std::get<1>(i.param) == Qt::Key_Tab ? "Tab" : "Enter")
+                                 + (std::get<2>(i.param) == Qt::Key_F5 ? "F5" : "F6");
+                         });
+
+// ---------------------------------------------------------------- a cell being edited
+
+struct CasoCeldaAbierta {
+    const char *nombre;
+    const char *columna; // typed into the article grid's first row
+    const char *texto;
+    Qt::Key guardar;
+    bool guardada; // otherwise refused with the lookup's message
+};
+
+void PrintTo(const CasoCeldaAbierta &c, std::ostream *os) { *os << c.nombre; }
+
+class CeldaAbierta : public TecladoPolitica, public ::testing::WithParamInterface<CasoCeldaAbierta> {};
+
+// F5 or F6 while a cell editor is open commits it first, with the lookup an
+// Enter would make; a value the grid refuses keeps the window and saves nothing.
+TEST_P(CeldaAbierta, SaveCommitsTheOpenCellOrRefusesWithItsMessage)
+{
+    const CasoCeldaAbierta &c = GetParam();
+    articulo(QStringLiteral("Abanico de mano"), {QStringLiteral("ABA-1")});
+    PoliticasMonedero *e = nueva();
+    ASSERT_TRUE(e);
+    escribir(nombre(e), QStringLiteral("Con celda abierta"));
+    hijo<QTabWidget>(e, QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    Grid *g = e->GridArticulos();
+    g->setFocus();
+    g->SetCurCell(1, QString::fromLatin1(c.columna));
+    teclear(QString::fromUtf8(c.texto));
+    ASSERT_TRUE(g->Editing());
+    QPointer<PoliticasMonedero> ventana(e);
+    pulsar(c.guardar);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const int id = idPolitica(QStringLiteral("Con celda abierta"));
+    if (c.guardada) {
+        EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(articulos(id), QStringList{QStringLiteral("ABA-1|Abanico de mano|0")});
+        return;
+    }
+    esperarMensaje(QString::fromLatin1(c.columna) == QLatin1String("CLAVE_ARTICULO") ? kMsgClaveArticulo
+                                                                                     : kMsgNombreArticulo,
+                   Icono::Informacion);
+    EXPECT_EQ(id, 0);
+    ASSERT_TRUE(ventana);
+    EXPECT_EQ(ventana->Estado(), ESTADO_NUEVO);
+    EXPECT_TRUE(g->Editing());
+    EXPECT_EQ(g->EditorText(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(nombre(ventana)->text(), QStringLiteral("Con celda abierta"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Articulos, CeldaAbierta,
+    ::testing::Values(CasoCeldaAbierta{"ClaveF6", "CLAVE_ARTICULO", "ABA-1", Qt::Key_F6, true},
+                      CasoCeldaAbierta{"NombreF5", "NOMBRE_ARTICULO", "Abanico de mano", Qt::Key_F5, true},
+                      CasoCeldaAbierta{"ClaveInexistenteF6", "CLAVE_ARTICULO", "NO-EXISTE", Qt::Key_F6, false},
+                      CasoCeldaAbierta{"NombreInexistenteF5", "NOMBRE_ARTICULO", "Nadie", Qt::Key_F5, false}),
+    [](const ::testing::TestParamInfo<CasoCeldaAbierta> &i) { return std::string(i.param.nombre); });
+
+// The issue's own case: a group chosen, 7 typed into its percentage, F6 at once.
+TEST_F(TecladoPolitica, PercentageTypedIntoACellAndF6IsStored)
+{
+    PoliticasMonedero *e = nueva();
+    ASSERT_TRUE(e);
+    escribir(nombre(e), QStringLiteral("Siete"));
+    Grid *g = e->GridGrupos();
+    g->setFocus();
+    g->SetCurCell(1, QStringLiteral("GRUPO_LINEA_ID"));
+    pulsar(Qt::Key_F2);
+    teclear(QStringLiteral("h"));
+    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    teclear(QStringLiteral("7"));
+    ASSERT_TRUE(g->Editing());
+    pulsar(Qt::Key_F6);
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(grupos(idPolitica(QStringLiteral("Siete"))), QStringList{QStringLiteral("Hogar|7")});
+}
+
+} // namespace
+} // namespace sx::test
