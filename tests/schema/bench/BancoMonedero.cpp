@@ -1,11 +1,12 @@
 // What the wallet costs the point of sale, and whether a customer's balance
 // stays index-driven as the ledger grows. A plain program, not a test:
-//   bench_monedero [documentos]
+//   bench_monedero [documentos] [--sin-libro]
 // It builds stand-in company databases in a temp folder and prints timings.
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "erpsim/Erpsim.h"
 #include "schema/Instalador.h"
+#include "schema/Verificacion.h"
 #include "ui/Mensajes.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -85,6 +88,97 @@ Medida Medir(const QString &ruta, int n, const std::function<void(db::Conexion &
     return Resumir(ms);
 }
 
+// Records read by this attachment, per table: sequential (natural) and
+// through an index, from the engine's own monitoring tables. Each call is a
+// transaction of its own, since a transaction sees one monitoring snapshot.
+struct Lecturas {
+    qint64 secuenciales = 0, indexadas = 0;
+};
+using LecturasPorTabla = std::map<QString, Lecturas>;
+
+LecturasPorTabla LeerLecturas(db::Conexion &c)
+{
+    c.beginTrans();
+    db::Recordset rs;
+    c.consultar(QStringLiteral("SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS, R.MON$RECORD_IDX_READS "
+                               "FROM MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
+                               "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                               "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+                rs);
+    LecturasPorTabla l;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        l[rs.campo(0).aTexto()] = Lecturas{rs.campo(1).aEntero(), rs.campo(2).aEntero()};
+    c.commitTrans();
+    return l;
+}
+
+LecturasPorTabla Diferencia(const LecturasPorTabla &antes, const LecturasPorTabla &despues)
+{
+    LecturasPorTabla d;
+    for (const auto &[tabla, l] : despues) {
+        const auto a = antes.find(tabla);
+        const Lecturas previas = a == antes.end() ? Lecturas{} : a->second;
+        const Lecturas x{l.secuenciales - previas.secuenciales, l.indexadas - previas.indexadas};
+        if (x.secuenciales || x.indexadas)
+            d[tabla] = x;
+    }
+    return d;
+}
+
+// The wallet's tables and the ERP tables it reads, per unit of work.
+void ImprimirLecturas(const LecturasPorTabla &l, int veces, const char *unidad)
+{
+    static const char *const tablas[] = {"KVR_MONEDERO_PV", "KVR_MONEDERO_SALDOS", "KVR_MONEDERO_DOCTOS", "DOCTOS_PV",
+                                         "DOCTOS_PV_DET", "DOCTOS_PV_COBROS", "CLIENTES", "LIBRES_CLIENTES"};
+    std::printf("    records read per %s (sequential / indexed), from MON$RECORD_STATS of the attachment:\n", unidad);
+    for (const char *t : tablas) {
+        const auto x = l.find(QString::fromLatin1(t));
+        const Lecturas r = x == l.end() ? Lecturas{} : x->second;
+        std::printf("      %-22s %10.1f / %10.1f\n", t, double(r.secuenciales) / veces, double(r.indexadas) / veces);
+    }
+}
+
+// Times each piece of work for i in [0, n), the pieces taking turns for every
+// i, each on its own open connection and in a transaction of its own.
+// With lecturas, also what each piece read, per table.
+std::vector<Medida> MedirIntercalado(
+    const std::vector<std::pair<QString, std::function<void(db::Conexion &, int)>>> &trabajos, int n,
+    std::vector<LecturasPorTabla> *lecturas = nullptr)
+{
+    std::vector<std::unique_ptr<db::Conexion>> conexiones;
+    for (const auto &t : trabajos) {
+        conexiones.push_back(std::make_unique<db::Conexion>());
+        conexiones.back()->setConnectionString(Cadena(t.first));
+        conexiones.back()->abrir();
+    }
+    std::vector<LecturasPorTabla> antes;
+    if (lecturas)
+        for (auto &c : conexiones)
+            antes.push_back(LeerLecturas(*c));
+    std::vector<std::vector<double>> ms(trabajos.size());
+    for (int i = 0; i < n; ++i)
+        for (size_t k = 0; k < trabajos.size(); ++k) {
+            db::Conexion &c = *conexiones[k];
+            QElapsedTimer t;
+            t.start();
+            c.beginTrans();
+            trabajos[k].second(c, i);
+            c.commitTrans();
+            ms[k].push_back(t.nsecsElapsed() / 1e6);
+        }
+    if (lecturas) {
+        lecturas->clear();
+        for (size_t k = 0; k < trabajos.size(); ++k)
+            lecturas->push_back(Diferencia(antes[k], LeerLecturas(*conexiones[k])));
+    }
+    std::vector<Medida> medidas;
+    for (size_t k = 0; k < trabajos.size(); ++k) {
+        conexiones[k]->cerrar();
+        medidas.push_back(Resumir(ms[k]));
+    }
+    return medidas;
+}
+
 void Instalar(const QString &carpeta, const QString &empresa)
 {
     db::EstadoConexion &e = db::Estado();
@@ -93,7 +187,7 @@ void Instalar(const QString &carpeta, const QString &empresa)
     e.EmpresaActual = empresa;
     F_ConectarMonedero();
     if (F_VersionInstalada() != kVersionMonedero)
-        Fallar(QStringLiteral("la instalación no llegó a la versión 9"));
+        Fallar(QStringLiteral("la instalación no llegó a la versión %1").arg(kVersionMonedero));
 }
 
 int Id(const QString &ruta, const QString &sql) { return static_cast<int>(erpsim::LeerValor(ruta, sql).aEntero()); }
@@ -187,15 +281,13 @@ void BancoAplicacion(const QString &carpeta, int documentos)
         Exigir(conR, "documento con monedero");
         doctosCon.push_back(conR.id);
     }
-    // The same documents, unposted, for the direct inserts.
+    // The same documents, unposted, for the direct inserts, and once more to
+    // learn beforehand which rows the wallet writes.
     const QString rutaDirecta = carpeta + QStringLiteral("/DIRECTA.FDB");
-    if (!QFile::copy(rutaCon, rutaDirecta))
+    const QString rutaPrevia = carpeta + QStringLiteral("/PREVIA.FDB");
+    if (!QFile::copy(rutaCon, rutaDirecta) || !QFile::copy(rutaCon, rutaPrevia))
         Fallar(QStringLiteral("no se pudo copiar la base"));
-
-    const Medida erp = Medir(rutaSin, documentos, [&](db::Conexion &c, int i) {
-        c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctosSin[i]));
-    });
-    const Medida monederoM = Medir(rutaCon, documentos, [&](db::Conexion &c, int i) {
+    Medir(rutaPrevia, documentos, [&](db::Conexion &c, int i) {
         c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctosCon[i]));
     });
 
@@ -203,9 +295,9 @@ void BancoAplicacion(const QString &carpeta, int documentos)
     std::vector<QStringList> inserciones(documentos);
     for (int i = 0; i < documentos; ++i) {
         erpsim::Consulta q = erpsim::Consultar(
-            rutaCon, QStringLiteral("SELECT DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLIENTE_ID, FECHA, FORMA_COBRO_ID, "
-                                    "PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE FROM KVR_MONEDERO_PV "
-                                    "WHERE DOCTO_PV_ID = %1").arg(doctosCon[i]));
+            rutaPrevia, QStringLiteral("SELECT DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLIENTE_ID, FECHA, FORMA_COBRO_ID, "
+                                       "PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE FROM KVR_MONEDERO_PV "
+                                       "WHERE DOCTO_PV_ID = %1").arg(doctosCon[i]));
         if (!q.ok)
             Fallar(q.error);
         for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext()) {
@@ -224,10 +316,25 @@ void BancoAplicacion(const QString &carpeta, int documentos)
     int filas = 0;
     for (const QStringList &l : inserciones)
         filas += l.size();
-    const Medida directa = Medir(rutaDirecta, documentos, [&](db::Conexion &c, int i) {
-        for (const QString &s : inserciones[i])
-            c.ejecutar(s);
-    });
+
+    // The three kinds of work take turns, document by document, so a busy
+    // machine slows all of them alike and the ratios stay readable.
+    const std::vector<Medida> m = MedirIntercalado(
+        {{rutaSin,
+          [&](db::Conexion &c, int i) {
+              c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctosSin[i]));
+          }},
+         {rutaCon,
+          [&](db::Conexion &c, int i) {
+              c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(doctosCon[i]));
+          }},
+         {rutaDirecta,
+          [&](db::Conexion &c, int i) {
+              for (const QString &sql : inserciones[i])
+                  c.ejecutar(sql);
+          }}},
+        documentos);
+    const Medida &erp = m[0], &monederoM = m[1], &directa = m[2];
 
     std::printf("Posting a 10-line sale with a wallet payment, %d documents, ms per document "
                 "(median / mean / min):\n", documentos);
@@ -236,11 +343,28 @@ void BancoAplicacion(const QString &carpeta, int documentos)
                 monederoM.minimo);
     std::printf("  the same ledger rows inserted    %7.3f / %7.3f / %7.3f  (%.1f rows per document)\n", directa.mediana,
                 directa.media, directa.minimo, double(filas) / documentos);
-    std::printf("  wallet / ERP before: %.2f   wallet / direct inserts: %.2f   (medians)\n",
+    std::printf("  wallet / ERP before: %.2f   wallet / direct inserts: %.2f (goal <= 1.3)   (medians)\n",
                 monederoM.mediana / erp.mediana, monederoM.mediana / directa.mediana);
+    std::printf("  wallet / direct inserts by minimum: %.2f\n", monederoM.minimo / directa.minimo);
 }
 
 // ---- A customer's balance as the ledger grows ------------------------------
+
+// The wallet configured in a ledger company: a method, every customer type,
+// one active policy.
+int ConfigurarMonedero(const QString &ruta)
+{
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero')")),
+           "forma");
+    const int monedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO VALUES (%1, 'S')").arg(monedero)), "marca");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES SELECT TIPO_CLIENTE_ID, 'S' FROM TIPOS_CLIENTES")),
+           "tipos");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, "
+                                                 "PCTJE_MONEDERO, ACTIVO) VALUES (-1, 'General', 3, 'S')")),
+           "política");
+    return monedero;
+}
 
 QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosClientes, int filasPorCliente,
                      int &clienteMedido)
@@ -252,6 +376,7 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
     Exigir(erpsim::CrearEmpresa(carpeta, empresa, o), "empresa del libro");
     const QString ruta = erpsim::RutaEmpresa(carpeta, empresa);
     Instalar(carpeta, empresa);
+    ConfigurarMonedero(ruta);
     clienteMedido = Id(ruta, QStringLiteral("SELECT MAX(CLIENTE_ID) FROM CLIENTES"));
     // One document per customer holds that customer's rows; the rows of all
     // customers are written interleaved, as days of sales would leave them.
@@ -262,6 +387,9 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
         d.clienteId = static_cast<int>(q.rs.campo(0).aEntero());
         Exigir(erpsim::CrearDocumento(ruta, d), "documento del libro");
     }
+    // In bulk, without the running-balance trigger, whose balances are then
+    // filled from the ledger the way install step 10 fills them.
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE")), "trigger inactivo");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE D INTEGER; "
                                                  "DECLARE C INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
                                                  "FOR SELECT DOCTO_PV_ID, CLIENTE_ID FROM DOCTOS_PV INTO :D, :C DO "
@@ -270,14 +398,25 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
                                                  "(:D, 'V', :C, CURRENT_DATE, 5, 1.25, 0.25); I = I + 1; END END")
                                        .arg(filasPorCliente)),
            "filas del libro");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS ACTIVE")), "trigger activo");
+    db::Conexion c;
+    c.setConnectionString(Cadena(ruta));
+    c.abrir();
+    c.beginTrans();
+    F_SaldosDesdeLibro(c);
+    if (!F_SaldosDistintos(c).isEmpty())
+        Fallar(QStringLiteral("los saldos corrientes no cuadran con el libro en ") + empresa);
+    c.commitTrans();
+    c.cerrar();
     return ruta;
 }
 
-Medida MedirSaldo(const QString &ruta, int cliente, int veces, QString &saldo)
+Medida MedirSaldo(const QString &ruta, int cliente, int veces, QString &saldo, LecturasPorTabla *lecturas = nullptr)
 {
     db::Conexion c;
     c.setConnectionString(Cadena(ruta));
     c.abrir();
+    const LecturasPorTabla antes = lecturas ? LeerLecturas(c) : LecturasPorTabla{};
     std::vector<double> ms;
     for (int i = 0; i < veces; ++i) {
         QElapsedTimer t;
@@ -287,19 +426,39 @@ Medida MedirSaldo(const QString &ruta, int cliente, int veces, QString &saldo)
         saldo = rs.campo(0).aTexto();
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
+    if (lecturas)
+        *lecturas = Diferencia(antes, LeerLecturas(c));
     c.cerrar();
     return Resumir(ms);
 }
 
-QString Plan(const QString &ruta)
+// Sales of the measured customer, each of three lines and paid in part
+// with the wallet, made ready before the clock starts.
+std::vector<int> VentasConMonedero(const QString &ruta, int cliente, int n)
 {
-    QProcess p;
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), ruta});
-    p.waitForStarted();
-    p.write("SET PLANONLY ON;\nSELECT SUM(ENTRADAS_IMPORTE) - SUM(SALIDAS_IMPORTE) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = 1;\n");
-    p.closeWriteChannel();
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    const int monedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    const int efectivo = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+    const std::vector<int> articulos = Ids(ruta, QStringLiteral("SELECT ARTICULO_ID FROM ARTICULOS ORDER BY 1"));
+    std::vector<int> doctos;
+    for (int i = 0; i < n; ++i) {
+        erpsim::Documento d;
+        d.tipo = 'V';
+        d.clienteId = cliente;
+        double total = 0;
+        for (int k = 0; k < 3; ++k) {
+            erpsim::LineaDocto l;
+            l.articuloId = articulos[(i * 7 + k * 5) % articulos.size()];
+            l.unidades = 1 + k;
+            l.precioConImpuesto = 20 + (i + k * 13) % 60;
+            total += l.unidades * l.precioConImpuesto;
+            d.lineas << l;
+        }
+        d.cobros = {{efectivo, total - 15}, {monedero, 15}};
+        const erpsim::Resultado r = erpsim::CrearDocumento(ruta, d);
+        Exigir(r, "venta con monedero");
+        doctos.push_back(r.id);
+    }
+    return doctos;
 }
 
 void BancoSaldo(const QString &carpeta)
@@ -316,7 +475,8 @@ void BancoSaldo(const QString &carpeta)
     QString saldoGrande, saldoChico;
     MedirSaldo(grande, clienteGrande, 5, saldoGrande);   // warm the cache
     MedirSaldo(chico, clienteChico, 5, saldoChico);
-    const Medida g = MedirSaldo(grande, clienteGrande, 200, saldoGrande);
+    LecturasPorTabla lecturasSaldo;
+    const Medida g = MedirSaldo(grande, clienteGrande, 200, saldoGrande, &lecturasSaldo);
     const Medida c = MedirSaldo(chico, clienteChico, 200, saldoChico);
 
     std::printf("\nBalance of a customer with 10,000 ledger rows, 200 calls, ms per call (median / mean / min):\n");
@@ -325,7 +485,39 @@ void BancoSaldo(const QString &carpeta)
     std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f  (balance %s)\n", qPrintable(totalChico), c.mediana,
                 c.media, c.minimo, qPrintable(saldoChico));
     std::printf("  large / small: %.2f (medians)\n", g.mediana / c.mediana);
-    std::printf("  plan of the balance query:\n    %s\n", qPrintable(Plan(grande).replace(QLatin1Char('\n'), QStringLiteral("\n    "))));
+    std::printf("  KVR_CALC_SALDO_MON in the large ledger:\n");
+    ImprimirLecturas(lecturasSaldo, 200, "call");
+
+    // Ten more each, posted first and not counted, warm the caches.
+    const int ventas = 100, previas = 10;
+    const std::vector<int> vg = VentasConMonedero(grande, clienteGrande, ventas + previas);
+    const std::vector<int> vc = VentasConMonedero(chico, clienteChico, ventas + previas);
+    const auto postear = [](const std::vector<int> &v, int desde) {
+        return [&v, desde](db::Conexion &con, int i) {
+            con.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(v[desde + i]));
+        };
+    };
+    MedirIntercalado({{grande, postear(vg, 0)}, {chico, postear(vc, 0)}}, previas);
+    std::vector<LecturasPorTabla> lecturas;
+    const std::vector<Medida> m =
+        MedirIntercalado({{grande, postear(vg, previas)}, {chico, postear(vc, previas)}}, ventas, &lecturas);
+    struct {
+        Medida medida;
+        LecturasPorTabla lecturas;
+    } pg{m[0], lecturas[0]}, pc{m[1], lecturas[1]};
+    std::printf("\nPosting %d wallet-paid sales (3 lines) of a customer with 10,000 ledger rows, ms per sale "
+                "(median / mean / min):\n", ventas);
+    std::printf("  ledger of %s rows   %7.3f / %7.3f / %7.3f\n", qPrintable(totalGrande), pg.medida.mediana,
+                pg.medida.media, pg.medida.minimo);
+    std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f\n", qPrintable(totalChico), pc.medida.mediana,
+                pc.medida.media, pc.medida.minimo);
+    std::printf("  large / small: %.2f (medians; goal <= 1.5)   by minimum: %.2f   by mean: %.2f\n",
+                pg.medida.mediana / pc.medida.mediana, pg.medida.minimo / pc.medida.minimo,
+                pg.medida.media / pc.medida.media);
+    std::printf("  APLICA_DOCTO_PV in the large ledger:\n");
+    ImprimirLecturas(pg.lecturas, ventas, "posting");
+    std::printf("  APLICA_DOCTO_PV in the small ledger:\n");
+    ImprimirLecturas(pc.lecturas, ventas, "posting");
 }
 
 } // namespace
@@ -333,6 +525,7 @@ void BancoSaldo(const QString &carpeta)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int documentos = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     Silencio silencio;
     InstalarMensajero(&silencio);
@@ -340,7 +533,9 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         Fallar(QStringLiteral("sin carpeta temporal"));
     BancoAplicacion(dir.path(), documentos);
-    BancoSaldo(dir.path());
+    // --sin-libro skips the large ledger, which takes a minute or two to build.
+    if (!app.arguments().contains(QStringLiteral("--sin-libro")))
+        BancoSaldo(dir.path());
     InstalarMensajero(nullptr);
     return 0;
 }
