@@ -264,6 +264,15 @@ TEST_F(Admin, ThroughAServerThePasswordCounts)
     EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
     EXPECT_TRUE(s.out.contains(kExito));
     EXPECT_EQ(Registro().size(), kVersionMonedero);
+
+    // verify takes the same connection: a wrong password is an error of the run.
+    s = Admin_(QStringLiteral("verify"), {QStringLiteral("--server"), servidor, QStringLiteral("--password"),
+                                          clave + QStringLiteral("x")});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Your user name and password are not defined"))) << s.err.toStdString();
+    s = Admin_(QStringLiteral("verify"), {QStringLiteral("--server"), servidor, QStringLiteral("--password"), clave});
+    EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("Todos los saldos cuadran.\n"));
 }
 
 } // namespace
