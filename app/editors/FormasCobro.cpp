@@ -123,88 +123,47 @@ void FormasCobro::F_CopiarCampos(db::Recordset &rs)
             cboTipo_->setCurrentIndex(i);
 }
 
+RegistroFormaCobro FormasCobro::F_LeerRegistro() const
+{
+    RegistroFormaCobro r;
+    r.estado = Estado();
+    r.usuario = db::Estado().UsuarioSesion;
+    r.datos.id = RegistroId();
+    r.datos.nombre = txtNombre_->text(); // as typed
+    // A text that is not exactly an item counts as nothing chosen.
+    r.datos.monedaId = haySeleccion(cboMonedas_) ? cboMonedas_->currentData().toLongLong() : 0;
+    r.datos.tipo = haySeleccion(cboTipo_) ? cboTipo_->currentData().toString() : QString();
+    r.datos.usarMonedero = chkMonedero_->isChecked();
+    return r;
+}
+
 bool FormasCobro::F_ValidarDatos()
 {
-    auto falla = [](const QString &texto, QWidget *control) {
-        MsgBox(texto, Icono::Advertencia, Botones::Aceptar, kTituloComun);
-        control->setFocus();
-        return false;
-    };
-    if (txtNombre_->text().trimmed().isEmpty())
-        return falla(QStringLiteral("El nombre de la Forma de cobro no ha sido indicado. Por favor indíquelo "
-                                    "antes de continuar."),
-                     txtNombre_);
-    if (!haySeleccion(cboMonedas_))
-        return falla(QStringLiteral("La moneda no ha sido indicado. Por favor indíquelo antes de continuar."),
-                     cboMonedas_);
-    if (!haySeleccion(cboTipo_))
-        return falla(QStringLiteral("El tipo de cobro no ha sido indicado. Por favor indíquelo antes de continuar."),
-                     cboTipo_);
-    return true;
+    const RegistroFormaCobro::Falla falla = F_LeerRegistro().F_Validar();
+    if (!falla)
+        return true;
+    MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
+    switch (falla.campo) {
+    case RegistroFormaCobro::Campo::Moneda: cboMonedas_->setFocus(); break;
+    case RegistroFormaCobro::Campo::Tipo: cboTipo_->setFocus(); break;
+    default: txtNombre_->setFocus(); break;
+    }
+    return false;
 }
 
 bool FormasCobro::F_GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-
-    const QString nombre = txtNombre_->text();
-    const QString nombreSql = F_DuplicarApostrofos(nombre);
-    const QString bandera = chkMonedero_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    const QString moneda = QString::number(cboMonedas_->currentData().toLongLong());
-    const QDateTime ahora = QDateTime::currentDateTime();
-    const QString fecha = ahora.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
-        + ahora.toString(QStringLiteral("hh:mm:ss"));
-    const QString tipo = cboTipo_->currentData().toString();
-    const QString usuario = F_DuplicarApostrofos(db::Estado().UsuarioSesion);
-
-    QString sentencia;
-    if (Estado() == ESTADO_NUEVO) {
-        if (!F_TomarIdNuevo())
-            return false;
-        sentencia = QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, "
-                                   "USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
-            + QString::number(RegistroId()) + QStringLiteral(",'") + nombreSql + QStringLiteral("', ") + moneda
-            + QStringLiteral(",'") + tipo + QStringLiteral("', '") + usuario + QStringLiteral("','") + fecha
-            + QStringLiteral("')");
-    } else {
-        sentencia = QStringLiteral("UPDATE FORMAS_COBRO SET NOMBRE='") + nombreSql + QStringLiteral("', MONEDA_ID = ")
-            + moneda + QStringLiteral(", TIPO = '") + tipo + QStringLiteral("', USUARIO_ULT_MODIF='") + usuario
-            + QStringLiteral("', FECHA_HORA_ULT_MODIF='") + fecha + QStringLiteral("', USUARIO_AUT_MODIF='")
-            + usuario + QStringLiteral("' WHERE FORMA_COBRO_ID=") + QString::number(RegistroId());
-    }
-
-    db::Conexion c;
-    if (!F_ConectarEmpresa(c, true))
+    RegistroFormaCobro r = F_LeerRegistro();
+    const bool guardado = r.F_Guardar();
+    if (r.datos.id > 0)
+        setRegistroId(r.datos.id);
+    if (!guardado)
         return false;
-    // Any failure below leaves the transaction uncommitted; it goes with the connection.
-    if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
-        return false;
-
-    const QString id = QString::number(RegistroId());
-    if (bandera == QLatin1String("S")) {
-        // One wallet method at most: the previous mark goes.
-        if (!db::F_EjecutarSQL(c, QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO"), nullptr, false))
-            return false;
-        if (!db::F_EjecutarSQL(c,
-                               QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) "
-                                              "VALUES (")
-                                   + id + QStringLiteral(",'S')"),
-                               nullptr, false))
-            return false;
-    } else {
-        // Read on a connection of its own: the committed mark decides.
-        const QString marcada = db::F_ObtenerDato(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"),
-                                                  QStringLiteral("FORMA_COBRO_ID"));
-        if (marcada == id
-            && !db::F_EjecutarSQL(c, QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO"), nullptr, false))
-            return false;
-    }
-
-    if (!db::F_DesconectarBD(c, true))
-        return false;
-    nombreCargado_ = nombre;
-    F_ActualizaFormaCobroLista(PlObjeto(), RegistroId(), nombre, bandera, Estado());
+    nombreCargado_ = r.datos.nombre;
+    F_ActualizaFormaCobroLista(PlObjeto(), RegistroId(), r.datos.nombre,
+                               r.datos.usarMonedero ? QStringLiteral("S") : QStringLiteral("N"), Estado());
     return true;
 }
 

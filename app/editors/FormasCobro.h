@@ -2,6 +2,7 @@
 // The payment method editor: the ERP's FORMAS_COBRO rows, and the one method
 // marked for the wallet (the only row of KVR_FORMA_COBRO_MONEDERO).
 #include "editors/EditorBase.h"
+#include "editors/RegistroFormaCobro.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +26,8 @@ public:
     bool F_ValidarDatos() override;
 
     QString NombreCargado() const { return nombreCargado_; }
+    // The record as the controls hold it, with the state and the session user.
+    RegistroFormaCobro F_LeerRegistro() const;
 
 protected:
     void F_CopiarCampos(db::Recordset &rs) override;

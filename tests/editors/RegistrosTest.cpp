@@ -4,6 +4,7 @@
 // exactly or refused with a message.
 #include "../main/PruebaPrincipal.h"
 
+#include "editors/RegistroFormaCobro.h"
 #include "editors/RegistroTipoCliente.h"
 
 namespace sx::test {
@@ -194,6 +195,140 @@ TEST_P(TextoTipoCliente, SeGuardaExactoOSeRechaza)
 }
 
 INSTANTIATE_TEST_SUITE_P(Textos, TextoTipoCliente, ::testing::ValuesIn(kTextos), nombreTexto);
+
+// ---- payment methods --------------------------------------------------------------
+
+enum class Marca { Ninguna, Propia, Otra };
+
+struct CasoFormaCobro {
+    const char *que;
+    bool existente;   // "Cheque" changed, else a new method
+    Marca antes;      // who held the wallet mark
+    bool usarMonedero;
+    Marca despues;    // who holds it afterwards (Propia: the saved method)
+};
+
+class ReglasFormaCobro : public PruebaRegistros, public ::testing::WithParamInterface<CasoFormaCobro> {};
+
+TEST_P(ReglasFormaCobro, UnaSolaFormaDeCobroLlevaLaMarcaDelMonedero)
+{
+    const CasoFormaCobro &k = GetParam();
+    const int otra = idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+    const int dolar = idDe(QStringLiteral("MONEDAS"), QStringLiteral("Dólar estadounidense"));
+    RegistroFormaCobro r;
+    r.usuario = QStringLiteral("O'NEIL");
+    r.cuando = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
+    r.datos = {0, QStringLiteral("Monedero"), dolar, QStringLiteral("O"), k.usarMonedero};
+    if (k.existente) {
+        r.estado = ESTADO_MODIFICAR;
+        r.datos.id = idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque"));
+        sql(QStringLiteral("UPDATE FORMAS_COBRO SET USUARIO_CREADOR='ALTA' WHERE FORMA_COBRO_ID=%1").arg(r.datos.id));
+    }
+    if (k.antes != Marca::Ninguna)
+        sql(QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
+                .arg(k.antes == Marca::Propia ? r.datos.id : otra));
+
+    ASSERT_TRUE(r.F_Guardar()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_GT(r.datos.id, 0);
+    const QStringList esperadas = k.despues == Marca::Ninguna ? QStringList{}
+        : QStringList{QString::number(k.despues == Marca::Propia ? r.datos.id : otra) + QStringLiteral("|S")};
+    EXPECT_EQ(filas(QStringLiteral("SELECT FORMA_COBRO_ID, USAR_MONEDERO FROM KVR_FORMA_COBRO_MONEDERO")), esperadas);
+    // The audit columns: who and when on every save, USUARIO_AUT_MODIF written only on a change.
+    EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE, MONEDA_ID, TIPO, USUARIO_CREADOR, USUARIO_ULT_MODIF, "
+                                  "FECHA_HORA_ULT_MODIF, USUARIO_AUT_MODIF FROM FORMAS_COBRO WHERE FORMA_COBRO_ID=%1")
+                       .arg(r.datos.id)),
+              QStringLiteral("Monedero|%1|O|%2|O'NEIL|04.03.2026 05:06:07|%3")
+                  .arg(dolar)
+                  // A new row's other user columns take their default, the database user.
+                  .arg(k.existente ? QStringLiteral("ALTA") : QStringLiteral("SYSDBA"),
+                       k.existente ? QStringLiteral("O'NEIL") : QStringLiteral("SYSDBA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReglasFormaCobro,
+    ::testing::Values(CasoFormaCobro{"NuevaMarcadaQuitaLaOtra", false, Marca::Otra, true, Marca::Propia},
+                      CasoFormaCobro{"NuevaSinMarcaDejaLaOtra", false, Marca::Otra, false, Marca::Otra},
+                      CasoFormaCobro{"NuevaSinMarcaSinNinguna", false, Marca::Ninguna, false, Marca::Ninguna},
+                      CasoFormaCobro{"MarcarExistente", true, Marca::Otra, true, Marca::Propia},
+                      CasoFormaCobro{"MarcadaSigueConUnaFila", true, Marca::Propia, true, Marca::Propia},
+                      CasoFormaCobro{"DesmarcarLaPropia", true, Marca::Propia, false, Marca::Ninguna},
+                      CasoFormaCobro{"DesmarcarNoTocaLaOtra", true, Marca::Otra, false, Marca::Otra}),
+    [](const auto &i) { return std::string(i.param.que); });
+
+TEST_F(PruebaRegistros, FormaCobroValidaEnOrdenNombreMonedaTipo)
+{
+    using Campo = RegistroFormaCobro::Campo;
+    const struct {
+        QString nombre;
+        qint64 moneda;
+        QString tipo;
+        Campo campo;
+        QString mensaje;
+    } casos[] = {
+        {QString(), 0, QString(), Campo::Nombre, kMsgNombreFormaCobro},
+        {QStringLiteral("  "), 1, QStringLiteral("E"), Campo::Nombre, kMsgNombreFormaCobro},
+        {QString(51, u'x'), 1, QStringLiteral("E"), Campo::Nombre, kMsgNombreFormaCobroLargo},
+        {QStringLiteral("Bonos"), 0, QString(), Campo::Moneda, kMsgMonedaFormaCobro},
+        {QStringLiteral("Bonos"), 1, QString(), Campo::Tipo, kMsgTipoFormaCobro},
+        {QString(50, u'x'), 1, QStringLiteral("E"), Campo::Ninguno, QString()},
+    };
+    for (const auto &c : casos) {
+        RegistroFormaCobro r;
+        r.datos.nombre = c.nombre;
+        r.datos.monedaId = c.moneda;
+        r.datos.tipo = c.tipo;
+        const RegistroFormaCobro::Falla f = r.F_Validar();
+        EXPECT_EQ(f.campo, c.campo) << c.nombre.toStdString();
+        EXPECT_EQ(f.mensaje, c.mensaje) << c.nombre.toStdString();
+    }
+}
+
+// A failing wallet mark leaves the method and the old mark as they were.
+TEST_F(PruebaRegistros, FormaCobroFallaTodoOnada)
+{
+    const int efectivo = idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+    sql(QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
+            .arg(efectivo));
+    sql(QStringLiteral("CREATE EXCEPTION EX_PRUEBA_FALLA 'Falla de prueba'"));
+    sql(QStringLiteral("CREATE TRIGGER TRG_PRUEBA_FALLA FOR KVR_FORMA_COBRO_MONEDERO BEFORE INSERT AS "
+                       "BEGIN EXCEPTION EX_PRUEBA_FALLA; END"));
+    RegistroFormaCobro r;
+    r.estado = ESTADO_MODIFICAR;
+    r.datos = {idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque")), QStringLiteral("Cheque nominativo"),
+               idDe(QStringLiteral("MONEDAS"), QStringLiteral("Euro")), QStringLiteral("C"), true};
+    EXPECT_FALSE(r.F_Guardar());
+    ASSERT_EQ(mensajes->mostrados.size(), 1);
+    EXPECT_TRUE(mensajes->mostrados[0].texto.contains(QStringLiteral("Falla de prueba")));
+    EXPECT_EQ(idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque")), r.datos.id);
+    EXPECT_EQ(filas(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO")),
+              QStringList{QString::number(efectivo)});
+}
+
+class TextoFormaCobro : public PruebaRegistros, public ::testing::WithParamInterface<TextoTecleado> {};
+
+TEST_P(TextoFormaCobro, SeGuardaExactoOSeRechaza)
+{
+    const TextoTecleado &k = GetParam();
+    RegistroFormaCobro r;
+    r.usuario = QStringLiteral("CAJERO1");
+    r.datos = {0, k.texto, idDe(QStringLiteral("MONEDAS"), QStringLiteral("Euro")), QStringLiteral("O"), false};
+    if (!k.cabe) {
+        EXPECT_EQ(r.F_Validar().mensaje,
+                  k.texto.trimmed().isEmpty() ? kMsgNombreFormaCobro : kMsgNombreFormaCobroLargo);
+        return;
+    }
+    ASSERT_FALSE(r.F_Validar());
+    const qint64 antes = entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO"));
+    ASSERT_TRUE(r.F_Guardar()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID=%1").arg(r.datos.id)), k.texto);
+    r.estado = ESTADO_MODIFICAR;
+    ASSERT_TRUE(r.F_Guardar());
+    EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID=%1").arg(r.datos.id)), k.texto);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO")), antes + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, TextoFormaCobro, ::testing::ValuesIn(kTextos), nombreTexto);
 
 } // namespace
 } // namespace sx::test

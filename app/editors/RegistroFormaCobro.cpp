@@ -1,0 +1,78 @@
+#include "editors/RegistroFormaCobro.h"
+
+#include "db/Numeros.h"
+#include "db/Sentencias.h"
+#include "ui/Entrada.h"
+
+namespace sx {
+
+RegistroFormaCobro::Falla RegistroFormaCobro::F_Validar() const
+{
+    if (datos.nombre.trimmed().isEmpty())
+        return {Campo::Nombre, kMsgNombreFormaCobro};
+    if (F_Caracteres(datos.nombre) > kLargoNombre)
+        return {Campo::Nombre, kMsgNombreFormaCobroLargo};
+    if (datos.monedaId <= 0)
+        return {Campo::Moneda, kMsgMonedaFormaCobro};
+    if (datos.tipo.isEmpty())
+        return {Campo::Tipo, kMsgTipoFormaCobro};
+    return {};
+}
+
+QStringList RegistroFormaCobro::F_Sentencias(qint64 marcada) const
+{
+    const QString id = QString::number(datos.id);
+    const QString nombre = F_DuplicarApostrofos(datos.nombre);
+    const QString moneda = QString::number(datos.monedaId);
+    const QString tipo = F_DuplicarApostrofos(datos.tipo);
+    const QString quien = F_DuplicarApostrofos(usuario);
+    const QString fecha = F_FechaHoraSql(cuando);
+    QStringList s;
+    if (estado == ESTADO_NUEVO)
+        s << QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, USUARIO_ULT_MODIF, "
+                            "FECHA_HORA_ULT_MODIF) VALUES (")
+                + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + moneda + QStringLiteral(",'") + tipo
+                + QStringLiteral("', '") + quien + QStringLiteral("','") + fecha + QStringLiteral("')");
+    else
+        s << QStringLiteral("UPDATE FORMAS_COBRO SET NOMBRE='") + nombre + QStringLiteral("', MONEDA_ID = ") + moneda
+                + QStringLiteral(", TIPO = '") + tipo + QStringLiteral("', USUARIO_ULT_MODIF='") + quien
+                + QStringLiteral("', FECHA_HORA_ULT_MODIF='") + fecha + QStringLiteral("', USUARIO_AUT_MODIF='")
+                + quien + QStringLiteral("' WHERE FORMA_COBRO_ID=") + id;
+    if (datos.usarMonedero) {
+        // One wallet method at most: the previous mark goes.
+        s << QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO");
+        s << QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (") + id
+                + QStringLiteral(",'S')");
+    } else if (marcada == datos.id) {
+        s << QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO");
+    }
+    return s;
+}
+
+bool RegistroFormaCobro::F_Guardar()
+{
+    if (estado == ESTADO_CONSULTA)
+        return false;
+    if (estado == ESTADO_NUEVO) {
+        datos.id = F_TomarIdCatalogo();
+        if (datos.id <= 0)
+            return false;
+    }
+    if (!cuando.isValid())
+        cuando = QDateTime::currentDateTime();
+    qint64 marcada = 0;
+    if (!datos.usarMonedero)
+        // Read on a connection of its own: the committed mark decides.
+        marcada = db::ValorEntero(db::F_ObtenerDato(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"),
+                                                    QStringLiteral("FORMA_COBRO_ID")));
+    db::Conexion c;
+    if (!F_ConectarEmpresa(c, true))
+        return false;
+    // Any failure leaves the transaction uncommitted; it goes with the connection.
+    for (const QString &sentencia : F_Sentencias(marcada))
+        if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
+            return false;
+    return db::F_DesconectarBD(c, true);
+}
+
+} // namespace sx
