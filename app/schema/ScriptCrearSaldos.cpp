@@ -70,7 +70,10 @@ const char *const kDoctosAplicados =
     "AND NOT EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS K WHERE K.DOCTO_PV_ID = M.DOCTO_PV_ID)";
 
 // Takes the customer's wallet row (creating it from the ledger when missing)
-// and returns the balance as it stands once no one else can change it.
+// and returns the balance as it stands once no one else can change it. Two
+// first movements of a customer at once: the second one's insert waits for the
+// first (on a waiting connection) and then takes the row the first committed;
+// on a connection that does not wait it fails on the row's key at once.
 const char *const kBloqueaSaldo = R"(
 create or alter procedure KVR_BLOQUEA_SALDO (
     CLIENTE_ID integer)
@@ -91,6 +94,13 @@ begin
     INTO :SALDO_MONEDERO, :FECHA;
     INSERT INTO KVR_MONEDERO_SALDOS (CLIENTE_ID, SALDO, FECHA_ULT_MOVTO)
     VALUES (:CLIENTE_ID, :SALDO_MONEDERO, :FECHA);
+    WHEN GDSCODE unique_key_violation DO
+    BEGIN
+      UPDATE KVR_MONEDERO_SALDOS SET SALDO = SALDO
+      WHERE CLIENTE_ID = :CLIENTE_ID
+      RETURNING SALDO INTO :SALDO_MONEDERO;
+      IF (ROW_COUNT = 0) THEN EXCEPTION;
+    END
   END
 end)";
 

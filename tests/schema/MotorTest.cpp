@@ -7,6 +7,9 @@
 
 #include <QDate>
 
+#include <chrono>
+#include <thread>
+
 namespace sx::prueba {
 namespace {
 
@@ -888,6 +891,32 @@ TEST_F(DosTerminales, TheFirstMovementOfANewCustomerMakesItsRow)
     Cuadra(QStringLiteral("10.00"), nuevo);
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(nuevo)),
               QStringLiteral("15.03.2024"));
+}
+
+// On a connection that waits, the second first movement of a new customer
+// waits for the first one's commit and then goes on with the row it made.
+TEST_F(DosTerminales, AWaitingTerminalTakesANewCustomersRowOnceTheFirstCommits)
+{
+    const int tipo = Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt();
+    const int nuevo = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Nueva"), tipo));
+    const int a = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {}, nuevo)));
+    const int b = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 200)}, {}, nuevo)));
+    {
+        db::Conexion uno, otro;
+        Abrir(uno);
+        otro.setConnectionString(QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=N;Dialect=3;PWD=;UID=SYSDBA"));
+        otro.abrir();
+        otro.beginTrans();
+        ASSERT_EQ(Falla(uno, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(a)), QString());
+        QString segundo = QStringLiteral("not run");
+        std::thread espera([&] { segundo = Falla(otro, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(b)); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        uno.commitTrans();
+        espera.join();
+        EXPECT_EQ(segundo, QString());
+        otro.commitTrans();
+    }
+    Cuadra(QStringLiteral("30.00"), nuevo);
 }
 
 // A company posting with the engine of version 9 upgrades by running the
