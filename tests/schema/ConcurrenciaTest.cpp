@@ -256,11 +256,13 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
         c.cerrar();
     }
 
+    // Three seconds in the suite; SALDEXA_ESTRES_SEGUNDOS asks for a longer run by hand.
+    const qint64 ms = 1000 * std::max(3, qEnvironmentVariableIntValue("SALDEXA_ESTRES_SEGUNDOS"));
     const int kTerminales = 4;
     Cuenta cuenta;
     std::vector<std::thread> hilos;
     for (int t = 0; t < kTerminales; ++t)
-        hilos.emplace_back([this, t, &cuenta] { Terminal(1000 + t, t % 2 == 0, 3000, cuenta); });
+        hilos.emplace_back([this, t, ms, &cuenta] { Terminal(1000 + t, t % 2 == 0, ms, cuenta); });
     for (std::thread &h : hilos)
         h.join();
 
