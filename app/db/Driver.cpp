@@ -1,9 +1,13 @@
 #include "db/Driver.h"
 
 #include "db/Numeros.h"
+#include "db/Terminacion.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
+
+#include <mutex>
+#include <set>
 
 #include <ibase.h>
 
@@ -827,7 +831,33 @@ std::string armarDpb(const QString &usuario, const QString &clave, bool crear)
 
 // ---- Conexion ---------------------------------------------------------------
 
+namespace {
+
+// The transaction of every live connection, so that a terminated process can
+// roll back what is open.
+std::mutex g_mutexTransacciones;
+std::set<Transaccion *> &transaccionesVivas()
+{
+    static std::set<Transaccion *> vivas;
+    return vivas;
+}
+
+} // namespace
+
 struct Conexion::Impl {
+    Impl()
+    {
+        const std::lock_guard<std::mutex> cerrojo(g_mutexTransacciones);
+        transaccionesVivas().insert(&tr);
+    }
+    ~Impl()
+    {
+        const std::lock_guard<std::mutex> cerrojo(g_mutexTransacciones);
+        transaccionesVivas().erase(&tr);
+    }
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
+
     QString cadena;
     int nivel = 0;
     int dialecto = 3;
@@ -929,6 +959,33 @@ struct Conexion::Impl {
 
 Conexion::Conexion() : p(std::make_unique<Impl>()) {}
 Conexion::~Conexion() = default;
+
+void IniciarCliente() noexcept
+{
+    // The first attach, even one that fails, is what sets the library up.
+    ISC_STATUS_ARRAY st{};
+    isc_db_handle h = 0;
+    isc_attach_database(st, 0, "", &h, 0, nullptr);
+    if (h)
+        isc_detach_database(st, &h);
+}
+
+int TerminarConexiones(int msEspera) noexcept
+{
+    int deshechas = 0;
+    {
+        const std::lock_guard<std::mutex> cerrojo(g_mutexTransacciones);
+        for (Transaccion *t : transaccionesVivas()) {
+            if (t->valido())
+                ++deshechas;
+            t->soltar();
+        }
+    }
+    // The engine closes the attachments itself: a detach from here can spin
+    // in the embedded engine when the process has been idle.
+    fb_shutdown(static_cast<unsigned>(std::max(msEspera, 0)), fb_shutrsn_signal);
+    return deshechas;
+}
 
 void Conexion::setConnectionString(const QString &cadena) { p->cadena = cadena; }
 QString Conexion::connectionString() const { return p->cadena; }
