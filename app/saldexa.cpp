@@ -7,6 +7,7 @@
 #include "startup/Desarrollo.h"
 #include "startup/Login.h"
 #include "startup/Senales.h"
+#include "ui/Traducciones.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     sx::AtenderSenalesDeTerminacion();
     QApplication::setApplicationName(QStringLiteral("Saldexa"));
     QApplication::setOrganizationName(QStringLiteral("Telvoro"));
+    sx::CargarTraduccionesQt();
     // The forms are designed for Tahoma; a similar sans serif stands in where it is missing.
     QApplication::setFont(sx::FuenteTahoma(9));
     QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));

@@ -1,0 +1,24 @@
+#include "ui/Traducciones.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace sx {
+
+QTranslator *CargarTraduccionesQt()
+{
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    auto *traductor = new QTranslator(app);
+    // The program speaks Spanish whatever the desktop's language is.
+    if (!traductor->load(QStringLiteral("qt_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(traductor)) {
+        delete traductor;
+        return nullptr;
+    }
+    return traductor;
+}
+
+} // namespace sx
