@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <numeric>
 #include <vector>
 
@@ -366,8 +367,10 @@ int ConfigurarMonedero(const QString &ruta)
     return monedero;
 }
 
+// tiempos, when given, gets the seconds the fill of the running balances and
+// one verification took.
 QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosClientes, int filasPorCliente,
-                     int &clienteMedido)
+                     int &clienteMedido, std::pair<double, double> *tiempos = nullptr)
 {
     erpsim::Opciones o;
     o.articulos = 20;
@@ -402,11 +405,19 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
     db::Conexion c;
     c.setConnectionString(Cadena(ruta));
     c.abrir();
+    QElapsedTimer t;
+    t.start();
     c.beginTrans();
     F_SaldosDesdeLibro(c);
+    c.commitTrans();
+    const double llenado = t.nsecsElapsed() / 1e9;
+    t.restart();
+    c.beginTrans();
     if (!F_SaldosDistintos(c).isEmpty())
         Fallar(QStringLiteral("los saldos corrientes no cuadran con el libro en ") + empresa);
     c.commitTrans();
+    if (tiempos)
+        *tiempos = {llenado, t.nsecsElapsed() / 1e9};
     c.cerrar();
     return ruta;
 }
@@ -466,7 +477,8 @@ void BancoSaldo(const QString &carpeta)
     int clienteGrande = 0, clienteChico = 0;
     QElapsedTimer t;
     t.start();
-    const QString grande = LlenarLedger(carpeta, QStringLiteral("GRANDE"), 99, 10000, clienteGrande);
+    std::pair<double, double> tiempos;
+    const QString grande = LlenarLedger(carpeta, QStringLiteral("GRANDE"), 99, 10000, clienteGrande, &tiempos);
     const double llenado = t.elapsed() / 1000.0;
     const QString chico = LlenarLedger(carpeta, QStringLiteral("CHICO"), 0, 10000, clienteChico);
     const QString totalGrande = erpsim::LeerValor(grande, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
@@ -485,6 +497,8 @@ void BancoSaldo(const QString &carpeta)
     std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f  (balance %s)\n", qPrintable(totalChico), c.mediana,
                 c.media, c.minimo, qPrintable(saldoChico));
     std::printf("  large / small: %.2f (medians)\n", g.mediana / c.mediana);
+    std::printf("  in the large ledger the running balances filled as install step 10 does in %.2f s, "
+                "verified as saldexa-admin verify does in %.2f s\n", tiempos.first, tiempos.second);
     std::printf("  KVR_CALC_SALDO_MON in the large ledger:\n");
     ImprimirLecturas(lecturasSaldo, 200, "call");
 
