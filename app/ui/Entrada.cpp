@@ -335,6 +335,9 @@ bool FiltroEntrada::eventFilter(QObject *objeto, QEvent *evento)
         // The open list of a completing combo.
         if (combo && (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease)) {
             auto *k = static_cast<QKeyEvent *>(evento);
+            // Tab leaves the field as it would with the list closed; it is never typed.
+            if (tipo == QEvent::KeyPress && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab))
+                combo->hidePopup();
             if (!teclaDeLaLista(k)) {
                 QKeyEvent copia(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
                                 k->count());

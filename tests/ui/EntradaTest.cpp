@@ -206,6 +206,18 @@ TEST_F(Forma, ArrivingByEnterTabOrShiftTabKeepsTheNextCombosItem)
     EXPECT_EQ(otro->currentText(), "Efectivo");
 }
 
+TEST_F(Forma, TabWithTheListOpenLeavesTheComboWithTheCompletedItem)
+{
+    combo->setFocus();
+    escribir("abr");
+    ASSERT_TRUE(combo->view()->isVisible());
+    pulsar(Qt::Key_Tab, "\t");
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), otro);
+    EXPECT_EQ(combo->currentText(), "Abril");
+    EXPECT_EQ(combo->currentIndex(), 1);
+}
+
 TEST_F(Forma, LeavingTheComboKeepsOnlyExactListItems)
 {
     struct Caso {
