@@ -7,8 +7,6 @@
 #include "main/Grid.h"
 #include "ui/Entrada.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace sx {
 
@@ -73,116 +71,7 @@ bool cargarPolitica(Grid *grid, const QString &consulta, int politicaId, const Q
     return ok;
 }
 
-struct DefinicionSet {
-    const char *tabla;
-    const char *columnaId; // the grid column holding the group, line or article id
-    const char *insercion; // up to the values of the row
-    qint64 idMinimo;       // a row is written when its id is above this
-    bool conClave;
-};
-
-bool guardar(db::Conexion &c, const Grid *grid, int politicaId, const DefinicionSet &d, bool *insercionFallida)
-{
-    if (insercionFallida)
-        *insercionFallida = false;
-    const QString politica = QString::number(politicaId);
-    if (!db::F_EjecutarSQL(c,
-                           QStringLiteral("DELETE FROM ") + QLatin1String(d.tabla)
-                               + QStringLiteral(" WHERE POLITICA_MONEDERO_ID = ") + politica,
-                           nullptr, false))
-        return false;
-    if (!grid)
-        return true;
-    const QString columnaId = QLatin1String(d.columnaId);
-    for (int f = 1; f <= grid->RowCount(); ++f) {
-        const qint64 id = db::ValorEntero(grid->CellValue(f, columnaId).toString());
-        if (id <= d.idMinimo)
-            continue;
-        const QString pctje = F_NumeroSql(F_PorcentajeDeTexto(grid->CellText(f, kPctje)));
-        QString valores = QStringLiteral("(-1,") + politica + QLatin1Char(',') + QString::number(id);
-        if (d.conClave)
-            valores += QStringLiteral(",'") + F_DuplicarApostrofos(grid->CellText(f, QStringLiteral("CLAVE_ARTICULO")))
-                + QStringLiteral("', ") + pctje + QLatin1Char(')');
-        else
-            valores += QLatin1Char(',') + pctje + QLatin1Char(')');
-        if (!db::F_EjecutarSQL(c, QLatin1String(d.insercion) + valores, nullptr, true)) {
-            if (insercionFallida)
-                *insercionFallida = true;
-            return false;
-        }
-    }
-    return true;
-}
-
-const DefinicionSet kGrupos{"KVR_MONEDERO_ARTS_GRUPOS", "GRUPO_LINEA_ID",
-                            "INSERT INTO KVR_MONEDERO_ARTS_GRUPOS (MONEDERO_ART_GRUPO_ID, "
-                            "POLITICA_MONEDERO_ID,GRUPO_LINEA_ID, PCTJE_MONEDERO) VALUES ",
-                            1, false};
-const DefinicionSet kLineas{"KVR_MONEDERO_ARTS_LINEAS", "LINEA_ARTICULO_ID",
-                            "INSERT INTO KVR_MONEDERO_ARTS_LINEAS (MONEDERO_ART_LINEA_ID, "
-                            "POLITICA_MONEDERO_ID,LINEA_ARTICULO_ID, PCTJE_MONEDERO) VALUES ",
-                            1, false};
-const DefinicionSet kArticulos{"KVR_MONEDERO_ARTS", "ARTICULO_ID",
-                               "INSERT INTO KVR_MONEDERO_ARTS (MONEDERO_ART_ID, POLITICA_MONEDERO_ID,ARTICULO_ID, "
-                               "CLAVE_ARTICULO, PCTJE_MONEDERO) VALUES ",
-                               0, true};
-
-const DefinicionSet &definicion(SetPolitica set)
-{
-    switch (set) {
-    case SetPolitica::Grupos: return kGrupos;
-    case SetPolitica::Lineas: return kLineas;
-    default: return kArticulos;
-    }
-}
-
 } // namespace
-
-int F_RenglonPorcentajeInvalido(const Grid *grid, SetPolitica set)
-{
-    if (!grid)
-        return 0;
-    const DefinicionSet &d = definicion(set);
-    const QString columnaId = QLatin1String(d.columnaId);
-    for (int f = 1; f <= grid->RowCount(); ++f) {
-        if (db::ValorEntero(grid->CellValue(f, columnaId).toString()) <= d.idMinimo)
-            continue; // not written, so not checked
-        if (!F_PorcentajeCabe(F_PorcentajeDeTexto(grid->CellText(f, kPctje))))
-            return f;
-    }
-    return 0;
-}
-
-float F_PorcentajeDeTexto(const QString &texto)
-{
-    return static_cast<float>(db::ValorNumerico(texto));
-}
-
-bool F_PorcentajeCabe(float valor) { return std::isfinite(valor) && valor >= 0.0f && valor < 1000.0f; }
-
-QString F_MensajePorcentaje(float valor)
-{
-    if (F_PorcentajeCabe(valor))
-        return {};
-    return valor < 0.0f ? kMsgPorcentajeNegativo : kMsgPorcentajeGrande;
-}
-
-QString F_NumeroSql(float valor)
-{
-    if (valor == 0.0f || !std::isfinite(valor))
-        return QStringLiteral("0"); // also for -0
-    // Seven significant digits, as single precision holds them, never an exponent.
-    const double v = valor;
-    const int decimales = std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
-    QString texto = QString::number(v, 'f', decimales);
-    if (texto.contains(QLatin1Char('.'))) {
-        while (texto.endsWith(QLatin1Char('0')))
-            texto.chop(1);
-        if (texto.endsWith(QLatin1Char('.')))
-            texto.chop(1);
-    }
-    return texto;
-}
 
 bool F_LlenarGrupos(ListaCombo *destino, bool recargar)
 {
@@ -248,20 +137,43 @@ void F_PrepararGridArticulos(Grid *grid, int politicaId)
     F_CargarArticulosPolitica(grid, politicaId);
 }
 
+QList<PorcentajeRenglon> F_RenglonesDeGrid(const Grid *grid, SetPolitica set)
+{
+    QList<PorcentajeRenglon> renglones;
+    if (!grid)
+        return renglones;
+    const QString columnaId = set == SetPolitica::Grupos ? QStringLiteral("GRUPO_LINEA_ID")
+        : set == SetPolitica::Lineas                     ? QStringLiteral("LINEA_ARTICULO_ID")
+                                                         : QStringLiteral("ARTICULO_ID");
+    for (int f = 1; f <= grid->RowCount(); ++f) {
+        PorcentajeRenglon r;
+        r.fila = f;
+        r.id = db::ValorEntero(grid->CellValue(f, columnaId).toString());
+        if (set == SetPolitica::Articulos)
+            r.clave = grid->CellText(f, QStringLiteral("CLAVE_ARTICULO"));
+        r.pctje = F_PorcentajeDeTexto(grid->CellText(f, kPctje));
+        renglones << r;
+    }
+    return renglones;
+}
+
 bool F_GuardaGruposMonedero(db::Conexion &PcnConexion, const Grid *grid, int politicaId, bool *insercionFallida)
 {
-    return guardar(PcnConexion, grid, politicaId, kGrupos, insercionFallida);
+    return F_GuardarSet(PcnConexion, SetPolitica::Grupos, politicaId, F_RenglonesDeGrid(grid, SetPolitica::Grupos),
+                        insercionFallida);
 }
 
 bool F_GuardaLineasMonedero(db::Conexion &PcnConexion, const Grid *grid, int politicaId, bool *insercionFallida)
 {
-    return guardar(PcnConexion, grid, politicaId, kLineas, insercionFallida);
+    return F_GuardarSet(PcnConexion, SetPolitica::Lineas, politicaId, F_RenglonesDeGrid(grid, SetPolitica::Lineas),
+                        insercionFallida);
 }
 
 bool F_GuardaArticulosMonedero(db::Conexion &PcnConexion, const Grid *grid, int politicaId,
                                bool *insercionFallida)
 {
-    return guardar(PcnConexion, grid, politicaId, kArticulos, insercionFallida);
+    return F_GuardarSet(PcnConexion, SetPolitica::Articulos, politicaId,
+                        F_RenglonesDeGrid(grid, SetPolitica::Articulos), insercionFallida);
 }
 
 } // namespace sx

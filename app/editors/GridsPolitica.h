@@ -2,6 +2,8 @@
 // The three percentage grids of a wallet policy (line groups, article lines,
 // articles): their cell lists, loading a policy's rows into them, and writing
 // them back inside the policy's save transaction.
+#include "editors/RegistroPolitica.h"
+
 #include <QString>
 
 namespace sx {
@@ -20,24 +22,6 @@ inline const QString kComboLineas = QStringLiteral("CBOLINEAS");
 inline const QString kRequeridosGrupos = QStringLiteral("GRUPO_LINEA_ID,PCTJE_MONEDERO");
 inline const QString kRequeridosLineas = QStringLiteral("LINEA_ARTICULO_ID,PCTJE_MONEDERO");
 inline const QString kRequeridosArticulos = QStringLiteral("ARTICULO_ID,NOMBRE_ARTICULO,PCTJE_MONEDERO");
-
-// A percentage as the program holds it: the leading number of the text (empty
-// or not a number gives 0) in single precision.
-float F_PorcentajeDeTexto(const QString &texto);
-// Whether a percentage fits the policy tables' column (NUMERIC(9,6), never
-// negative): 0 up to below 1000 as single precision holds it. A value too big
-// for single precision (pasted "1e39") does not fit either.
-bool F_PorcentajeCabe(float valor);
-inline const QString kMsgPorcentajeNegativo = QStringLiteral(
-    "El porcentaje del monedero debe ser igual o mayor a cero. Por favor corrijalo antes de continuar.");
-inline const QString kMsgPorcentajeGrande =
-    QStringLiteral("El porcentaje del monedero debe ser menor a 1000. Por favor corrijalo antes de continuar.");
-// The message for a percentage that does not fit; empty when it fits.
-QString F_MensajePorcentaje(float valor);
-
-// A single-precision number as a plain SQL literal with a point and at most
-// seven significant digits ("12.5", "12.34568"; never an exponent).
-QString F_NumeroSql(float valor);
 
 // Fill a cell list with the ERP's line groups (in the order the database gives)
 // or article lines (by name): one item per row, text NOMBRE, value the id. The
@@ -58,10 +42,9 @@ void F_PrepararGridGrupos(Grid *grid, int politicaId);
 void F_PrepararGridLineas(Grid *grid, int politicaId);
 void F_PrepararGridArticulos(Grid *grid, int politicaId);
 
-enum class SetPolitica { Grupos, Lineas, Articulos };
-// The first grid row that the save of that set would write whose percentage
-// does not fit (F_PorcentajeCabe); 0 when every such row fits.
-int F_RenglonPorcentajeInvalido(const Grid *grid, SetPolitica set);
+// The rows of a percentage grid as the save reads them: the id of the group,
+// line or article (empty = 0), the article key, the percentage of its text.
+QList<PorcentajeRenglon> F_RenglonesDeGrid(const Grid *grid, SetPolitica set);
 
 // Replace the policy's rows of one set by the grid's rows, on the save's open
 // connection and transaction. Groups and lines need an id above 1, articles

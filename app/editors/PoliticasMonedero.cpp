@@ -32,13 +32,8 @@ const QString kPctje = QStringLiteral("PCTJE_MONEDERO");
 const QString kNombreArticulo = QStringLiteral("NOMBRE_ARTICULO");
 const QString kClaveArticulo = QStringLiteral("CLAVE_ARTICULO");
 
-const QString kMsgNombre =
-    QStringLiteral("El nombre de la Política ha sido indicado. Por favor indíquelo antes de continuar.");
 const QString kMsgNombreArticulo = QStringLiteral("El nombre del artículo no existe. Por favor pulse F4 para buscar.");
 const QString kMsgClaveArticulo = QStringLiteral("La clave del artículo no existe. Por favor pulse F4 para buscar.");
-// A silent statement of the save failed with no translation of its own.
-const QString kMsgGuardarFallo =
-    QStringLiteral("No se pudo guardar la política. Por favor verifíque los datos antes de continuar.");
 
 Grid *nuevaGrid(QTabWidget *tab, const QString &nombre, const QString &titulo)
 {
@@ -195,99 +190,57 @@ void PoliticasMonedero::F_CopiarCampos(db::Recordset &rs)
         g->AddRow();
 }
 
+RegistroPolitica PoliticasMonedero::F_LeerRegistro() const
+{
+    RegistroPolitica r;
+    r.estado = Estado();
+    r.usuario = db::Estado().UsuarioSesion;
+    r.datos.id = RegistroId();
+    r.datos.nombre = txtNombre_->text(); // as typed, blanks included
+    r.datos.pctje = F_PorcentajeDeTexto(txtPctje_->text());
+    r.datos.activa = chkActiva_->isChecked();
+    r.datos.grupos = F_RenglonesDeGrid(gridGrupos_, SetPolitica::Grupos);
+    r.datos.lineas = F_RenglonesDeGrid(gridLineas_, SetPolitica::Lineas);
+    r.datos.articulos = F_RenglonesDeGrid(gridArticulos_, SetPolitica::Articulos);
+    return r;
+}
+
 bool PoliticasMonedero::F_ValidarDatos()
 {
-    if (txtNombre_->text().trimmed().isEmpty()) {
-        MsgBox(kMsgNombre, Icono::Advertencia, Botones::Aceptar, kTituloComun);
-        txtNombre_->setFocus();
-        return false;
+    using Campo = RegistroPolitica::Campo;
+    const RegistroPolitica::Falla falla = F_LeerRegistro().F_Validar();
+    if (!falla)
+        return true;
+    MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
+    switch (falla.campo) {
+    case Campo::Nombre: txtNombre_->setFocus(); break;
+    case Campo::Porcentaje: txtPctje_->setFocus(); break;
+    default: {
+        // The row at fault, on its own tab.
+        const int pestana = falla.campo == Campo::Grupos ? 0 : falla.campo == Campo::Lineas ? 1 : 2;
+        Grid *grid = pestana == 0 ? gridGrupos_ : pestana == 1 ? gridLineas_ : gridArticulos_;
+        tab_->setCurrentIndex(pestana);
+        grid->SetCurCell(falla.fila, kPctje);
+        grid->setFocus();
+        break;
     }
-    // Too big a number would reach the database as 0 or be refused by it.
-    const QString mensaje = F_MensajePorcentaje(F_PorcentajeDeTexto(txtPctje_->text()));
-    if (!mensaje.isEmpty()) {
-        MsgBox(mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
-        txtPctje_->setFocus();
-        return false;
     }
-    const struct {
-        Grid *grid;
-        SetPolitica set;
-        int pestana;
-    } sets[] = {{gridGrupos_, SetPolitica::Grupos, 0},
-                {gridLineas_, SetPolitica::Lineas, 1},
-                {gridArticulos_, SetPolitica::Articulos, 2}};
-    for (const auto &s : sets) {
-        const int fila = F_RenglonPorcentajeInvalido(s.grid, s.set);
-        if (fila == 0)
-            continue;
-        MsgBox(F_MensajePorcentaje(F_PorcentajeDeTexto(s.grid->CellText(fila, kPctje))), Icono::Advertencia,
-               Botones::Aceptar, kTituloComun);
-        tab_->setCurrentIndex(s.pestana);
-        s.grid->SetCurCell(fila, kPctje);
-        s.grid->setFocus();
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool PoliticasMonedero::F_GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-
-    const QString nombre = txtNombre_->text(); // as typed, blanks included
-    const QString nombreSql = F_DuplicarApostrofos(nombre);
-    const QString activo = chkActiva_->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    const QString fechaHora = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    const float pctje = F_PorcentajeDeTexto(txtPctje_->text());
-
-    QString cabecera;
-    if (Estado() == ESTADO_NUEVO) {
-        if (!F_TomarIdNuevo())
-            return false;
-        cabecera = QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
-                                  "ACTIVO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
-            + QString::number(RegistroId()) + QStringLiteral(",'") + nombreSql + QStringLiteral("', ")
-            + F_NumeroSql(pctje) + QStringLiteral(",'") + activo + QStringLiteral("', '")
-            + F_DuplicarApostrofos(db::Estado().UsuarioSesion) + QStringLiteral("','") + fechaHora
-            + QStringLiteral("')");
-    } else {
-        // The audit columns keep who and when the policy was created.
-        cabecera = QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET NOMBRE='") + nombreSql
-            + QStringLiteral("', PCTJE_MONEDERO = ") + F_NumeroSql(pctje) + QStringLiteral(", ACTIVO = '") + activo
-            + QStringLiteral("' WHERE POLITICA_MONEDERO_ID=") + QString::number(RegistroId());
-    }
-
-    db::Conexion c;
-    if (!F_ConectarEmpresa(c, true))
-        return false;
-    // The policy and its three sets are saved together or not at all: on any
-    // failure below the transaction goes uncommitted with the connection.
-    db::Estado().UltimoError.clear();
-    const int id = RegistroId();
-    bool silenciosa = false; // the failure was in a statement run silent
-    bool ok = db::F_EjecutarSQL(c, cabecera, nullptr, true);
-    silenciosa = !ok;
-    ok = ok && F_GuardaGruposMonedero(c, gridGrupos_, id, &silenciosa)
-        && F_GuardaLineasMonedero(c, gridLineas_, id, &silenciosa)
-        && F_GuardaArticulosMonedero(c, gridArticulos_, id, &silenciosa);
-    // At most one policy is active.
-    if (ok && activo == QLatin1String("S"))
-        ok = db::F_EjecutarSQL(
-            c, QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET ACTIVO='N' WHERE POLITICA_MONEDERO_ID<>")
-                   + QString::number(id),
-            nullptr, false);
-    if (!ok) {
-        if (silenciosa) {
-            const QString error = db::Estado().UltimoError;
-            MsgBox(error.isEmpty() ? kMsgGuardarFallo : error, Icono::Informacion, Botones::Aceptar, kTituloComun);
-        }
-        return false;
-    }
-    if (!db::F_DesconectarBD(c, true))
+    RegistroPolitica r = F_LeerRegistro();
+    const bool guardado = r.F_Guardar();
+    if (r.datos.id > 0)
+        setRegistroId(r.datos.id);
+    if (!guardado)
         return false;
     setGuardado(true);
-    F_ActualizaPoliticaLista(PlObjeto(), id, nombre, pctje, activo, Estado());
+    F_ActualizaPoliticaLista(PlObjeto(), r.datos.id, r.datos.nombre, r.datos.pctje,
+                             r.datos.activa ? QStringLiteral("S") : QStringLiteral("N"), Estado());
     return true;
 }
 

@@ -3,6 +3,7 @@
 // flag, and its three percentage grids (line groups, article lines, articles),
 // edited in place and saved with the policy in one transaction.
 #include "editors/EditorBase.h"
+#include "editors/RegistroPolitica.h"
 
 class QAction;
 class QCheckBox;
@@ -30,6 +31,8 @@ public:
     bool F_ValidarDatos() override;
     // Grid settings, cell lists and the stored rows of the record id.
     void F_CargarGrids();
+    // The record as the controls and the grids hold it, with the state and the session user.
+    RegistroPolitica F_LeerRegistro() const;
 
     Grid *GridGrupos() const { return gridGrupos_; }
     Grid *GridLineas() const { return gridLineas_; }

@@ -5,6 +5,7 @@
 #include "../main/PruebaPrincipal.h"
 
 #include "editors/RegistroFormaCobro.h"
+#include "editors/RegistroPolitica.h"
 #include "editors/RegistroTipoCliente.h"
 
 namespace sx::test {
@@ -329,6 +330,225 @@ TEST_P(TextoFormaCobro, SeGuardaExactoOSeRechaza)
 }
 
 INSTANTIATE_TEST_SUITE_P(Textos, TextoFormaCobro, ::testing::ValuesIn(kTextos), nombreTexto);
+
+// ---- wallet policies --------------------------------------------------------------
+
+class PruebaRegistroPolitica : public PruebaRegistros {
+protected:
+    int politica(const QString &nombre, bool activa)
+    {
+        sql(QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, ACTIVO, "
+                           "USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (-1, '%1', 1, '%2', 'ALTA', "
+                           "'01.02.2025 03:04:05')")
+                .arg(nombre, activa ? QStringLiteral("S") : QStringLiteral("N")));
+        return static_cast<int>(entero(
+            QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO WHERE NOMBRE='%1'").arg(nombre)));
+    }
+    QStringList activas()
+    {
+        return filas(QStringLiteral("SELECT NOMBRE FROM KVR_POLITICAS_MONEDERO WHERE ACTIVO='S' ORDER BY 1"));
+    }
+};
+
+struct CasoActiva {
+    const char *que;
+    bool existente;     // "Verano" changed, else a new policy "Nueva"
+    bool activa;        // saved active
+    QStringList antes;  // active before, of "Verano" and "Invierno"
+    QStringList despues;
+};
+
+class UnaPoliticaActiva : public PruebaRegistroPolitica, public ::testing::WithParamInterface<CasoActiva> {};
+
+TEST_P(UnaPoliticaActiva, AlGuardarActivaLasDemasSeDesactivan)
+{
+    const CasoActiva &k = GetParam();
+    const int verano = politica(QStringLiteral("Verano"), k.antes.contains(QStringLiteral("Verano")));
+    politica(QStringLiteral("Invierno"), k.antes.contains(QStringLiteral("Invierno")));
+    RegistroPolitica r;
+    r.usuario = QStringLiteral("O'NEIL");
+    r.cuando = QDateTime(QDate(2026, 12, 13), QTime(4, 5, 6));
+    r.datos.nombre = k.existente ? QStringLiteral("Verano") : QStringLiteral("Nueva");
+    r.datos.pctje = 2.5f;
+    r.datos.activa = k.activa;
+    if (k.existente) {
+        r.estado = ESTADO_MODIFICAR;
+        r.datos.id = verano;
+    }
+    ASSERT_TRUE(r.F_Guardar()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(activas(), k.despues);
+    // A new policy records who and when; a change keeps what was recorded.
+    EXPECT_EQ(fila(QStringLiteral("SELECT PCTJE_MONEDERO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF FROM "
+                                  "KVR_POLITICAS_MONEDERO WHERE POLITICA_MONEDERO_ID=%1")
+                       .arg(r.datos.id)),
+              k.existente ? QStringLiteral("2.5|ALTA|01.02.2025 03:04:05")
+                          : QStringLiteral("2.5|O'NEIL|13.12.2026 04:05:06"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, UnaPoliticaActiva,
+    ::testing::Values(
+        CasoActiva{"NuevaActivaDesactivaLaOtra", false, true, {QStringLiteral("Invierno")}, {QStringLiteral("Nueva")}},
+        CasoActiva{"NuevaInactivaDejaLaOtra", false, false, {QStringLiteral("Invierno")}, {QStringLiteral("Invierno")}},
+        CasoActiva{"NuevaInactivaSinNinguna", false, false, {}, {}},
+        CasoActiva{"ExistenteActivaDesactivaLaOtra", true, true, {QStringLiteral("Invierno")},
+                   {QStringLiteral("Verano")}},
+        CasoActiva{"ExistenteSigueActiva", true, true, {QStringLiteral("Verano")}, {QStringLiteral("Verano")}},
+        CasoActiva{"ExistenteSeDesactivaYNingunaQueda", true, false, {QStringLiteral("Verano")}, {}}),
+    [](const auto &i) { return std::string(i.param.que); });
+
+// Groups and lines need an id above 1, articles above 0; other rows are skipped.
+TEST(UmbralesPolitica, QueRenglonesSeGuardan)
+{
+    const struct {
+        SetPolitica set;
+        qint64 id;
+        bool seGuarda;
+    } casos[] = {
+        {SetPolitica::Grupos, 0, false},    {SetPolitica::Grupos, 1, false},    {SetPolitica::Grupos, 2, true},
+        {SetPolitica::Lineas, 0, false},    {SetPolitica::Lineas, 1, false},    {SetPolitica::Lineas, 2, true},
+        {SetPolitica::Articulos, 0, false}, {SetPolitica::Articulos, 1, true}, {SetPolitica::Articulos, -5, false},
+    };
+    for (const auto &c : casos) {
+        PorcentajeRenglon r;
+        r.id = c.id;
+        r.clave = QStringLiteral("K'1");
+        r.pctje = 12.5f;
+        EXPECT_EQ(F_RenglonSeGuarda(c.set, r), c.seGuarda) << int(c.set) << " id " << c.id;
+        EXPECT_EQ(F_SentenciasSet(c.set, 9, {r}).size(), c.seGuarda ? 2 : 1) << int(c.set) << " id " << c.id;
+    }
+    PorcentajeRenglon articulo{7, QStringLiteral("K'1"), 12.5f, 1};
+    EXPECT_EQ(F_SentenciasSet(SetPolitica::Articulos, 9, {articulo}),
+              (QStringList{QStringLiteral("DELETE FROM KVR_MONEDERO_ARTS WHERE POLITICA_MONEDERO_ID = 9"),
+                           QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS (MONEDERO_ART_ID, POLITICA_MONEDERO_ID,"
+                                          "ARTICULO_ID, CLAVE_ARTICULO, PCTJE_MONEDERO) VALUES (-1,9,7,'K''1', "
+                                          "12.5)")}));
+}
+
+TEST_F(PruebaRegistroPolitica, LosTresSetsSeGuardanConSusUmbralesYReemplazanLoAnterior)
+{
+    const int hogar = idDe(QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Hogar"));
+    const int cocina = idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Cocina"));
+    const int varios = idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Varios"));
+    const erpsim::Resultado art =
+        erpsim::CrearArticulo(erp().rutaEmpresa(), QStringLiteral("Abanico"), varios, {QStringLiteral("ABA-1")}, true);
+    ASSERT_TRUE(art.ok) << art.error.toStdString();
+    RegistroPolitica r;
+    r.datos.nombre = QStringLiteral("Completa");
+    r.datos.grupos = {{1, {}, 9, 1}, {hogar, {}, 3, 2}, {0, {}, 4, 3}};
+    r.datos.lineas = {{cocina, {}, 2.25f, 1}, {1, {}, 5, 2}};
+    r.datos.articulos = {{0, QStringLiteral("SIN-ID"), 7, 1}, {art.id, QStringLiteral("ABA-1"), 12.5f, 2}};
+    ASSERT_TRUE(r.F_Guardar()) << mensajes->textos().join(u'|').toStdString();
+    const QString id = QString::number(r.datos.id);
+    EXPECT_EQ(filas(QStringLiteral("SELECT GRUPO_LINEA_ID, PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS_GRUPOS WHERE "
+                                   "POLITICA_MONEDERO_ID=") + id),
+              QStringList{QStringLiteral("%1|3").arg(hogar)});
+    EXPECT_EQ(filas(QStringLiteral("SELECT LINEA_ARTICULO_ID, PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS_LINEAS WHERE "
+                                   "POLITICA_MONEDERO_ID=") + id),
+              QStringList{QStringLiteral("%1|2.25").arg(cocina)});
+    EXPECT_EQ(filas(QStringLiteral("SELECT ARTICULO_ID, CLAVE_ARTICULO, PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS WHERE "
+                                   "POLITICA_MONEDERO_ID=") + id),
+              QStringList{QStringLiteral("%1|ABA-1|12.5").arg(art.id)});
+
+    // Saved again with empty sets: every row goes.
+    r.estado = ESTADO_MODIFICAR;
+    r.datos.grupos.clear();
+    r.datos.lineas.clear();
+    r.datos.articulos.clear();
+    ASSERT_TRUE(r.F_Guardar());
+    for (const char *tabla : {"KVR_MONEDERO_ARTS_GRUPOS", "KVR_MONEDERO_ARTS_LINEAS", "KVR_MONEDERO_ARTS"})
+        EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POLITICA_MONEDERO_ID=").arg(QLatin1String(tabla))
+                         + id),
+                  0)
+            << tabla;
+}
+
+// A line entered twice breaks its unique index: nothing of the save stays,
+// and the translated reason is shown as information.
+TEST_F(PruebaRegistroPolitica, UnDuplicadoDeshaceTodoElGuardado)
+{
+    const int verano = politica(QStringLiteral("Verano"), false);
+    const int invierno = politica(QStringLiteral("Invierno"), true);
+    const int cocina = idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Cocina"));
+    RegistroPolitica r;
+    r.estado = ESTADO_MODIFICAR;
+    r.datos.id = verano;
+    r.datos.nombre = QStringLiteral("Verano cambiada");
+    r.datos.activa = true;
+    r.datos.lineas = {{cocina, {}, 1, 1}, {cocina, {}, 2, 2}};
+    EXPECT_FALSE(r.F_Guardar());
+    ASSERT_EQ(mensajes->mostrados.size(), 1);
+    EXPECT_EQ(mensajes->mostrados[0].texto,
+              QStringLiteral("La línea de artículos está duplicada. Por favor verifíque antes de continuar."));
+    EXPECT_EQ(mensajes->mostrados[0].icono, Icono::Informacion);
+    EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE, ACTIVO FROM KVR_POLITICAS_MONEDERO WHERE POLITICA_MONEDERO_ID=%1")
+                       .arg(verano)),
+              QStringLiteral("Verano|N"));
+    EXPECT_EQ(activas(), QStringList{QStringLiteral("Invierno")});
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_ARTS_LINEAS")), 0);
+    Q_UNUSED(invierno);
+}
+
+TEST(ValidacionPolitica, PrimeroElNombreLuegoElPorcentajeLuegoLosRenglones)
+{
+    using Campo = RegistroPolitica::Campo;
+    const PorcentajeRenglon grupoMalo{5, {}, 1e30f, 3}, grupoSaltado{1, {}, -1, 1}, articuloMalo{8, {}, -2, 2};
+    const struct {
+        const char *que;
+        QString nombre;
+        float pctje;
+        QList<PorcentajeRenglon> grupos, articulos;
+        Campo campo;
+        int fila;
+        QString mensaje;
+    } casos[] = {
+        {"SinNombre", QStringLiteral(" "), -1, {grupoMalo}, {}, Campo::Nombre, 0, kMsgNombrePolitica},
+        {"NombreLargo", QString(51, u'p'), 0, {}, {}, Campo::Nombre, 0, kMsgNombrePoliticaLargo},
+        {"Negativo", QStringLiteral("P"), -1, {grupoMalo}, {}, Campo::Porcentaje, 0, kMsgPorcentajeNegativo},
+        {"Grande", QStringLiteral("P"), 1000, {}, {}, Campo::Porcentaje, 0, kMsgPorcentajeGrande},
+        {"GrupoGrande", QStringLiteral("P"), 5, {grupoSaltado, grupoMalo}, {articuloMalo}, Campo::Grupos, 3,
+         kMsgPorcentajeGrande},
+        {"ArticuloNegativo", QStringLiteral("P"), 5, {grupoSaltado}, {articuloMalo}, Campo::Articulos, 2,
+         kMsgPorcentajeNegativo},
+        {"RenglonSaltadoNoCuenta", QString(50, u'p'), 999.99f, {grupoSaltado}, {}, Campo::Ninguno, 0, QString()},
+    };
+    for (const auto &c : casos) {
+        RegistroPolitica r;
+        r.datos.nombre = c.nombre;
+        r.datos.pctje = c.pctje;
+        r.datos.grupos = c.grupos;
+        r.datos.articulos = c.articulos;
+        const RegistroPolitica::Falla f = r.F_Validar();
+        EXPECT_EQ(f.campo, c.campo) << c.que;
+        EXPECT_EQ(f.fila, c.fila) << c.que;
+        EXPECT_EQ(f.mensaje, c.mensaje) << c.que;
+    }
+}
+
+class TextoPolitica : public PruebaRegistroPolitica, public ::testing::WithParamInterface<TextoTecleado> {};
+
+TEST_P(TextoPolitica, SeGuardaExactoOSeRechaza)
+{
+    const TextoTecleado &k = GetParam();
+    RegistroPolitica r;
+    r.datos.nombre = k.texto;
+    if (!k.cabe) {
+        EXPECT_EQ(r.F_Validar().mensaje,
+                  k.texto.trimmed().isEmpty() ? kMsgNombrePolitica : kMsgNombrePoliticaLargo);
+        return;
+    }
+    ASSERT_FALSE(r.F_Validar());
+    ASSERT_TRUE(r.F_Guardar()) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM KVR_POLITICAS_MONEDERO WHERE POLITICA_MONEDERO_ID=%1")
+                       .arg(r.datos.id)),
+              k.texto);
+    r.estado = ESTADO_MODIFICAR;
+    ASSERT_TRUE(r.F_Guardar());
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM KVR_POLITICAS_MONEDERO")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, TextoPolitica, ::testing::ValuesIn(kTextos), nombreTexto);
 
 } // namespace
 } // namespace sx::test

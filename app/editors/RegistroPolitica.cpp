@@ -1,0 +1,215 @@
+#include "editors/RegistroPolitica.h"
+
+#include "db/Numeros.h"
+#include "db/Sentencias.h"
+#include "ui/Entrada.h"
+#include "ui/Mensajes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sx {
+
+namespace {
+
+struct DefinicionSet {
+    const char *tabla;
+    const char *insercion; // up to the values of the row
+    qint64 idMinimo;       // a row is written when its id is above this
+    bool conClave;
+};
+
+const DefinicionSet &definicion(SetPolitica set)
+{
+    static const DefinicionSet grupos{"KVR_MONEDERO_ARTS_GRUPOS",
+                                      "INSERT INTO KVR_MONEDERO_ARTS_GRUPOS (MONEDERO_ART_GRUPO_ID, "
+                                      "POLITICA_MONEDERO_ID,GRUPO_LINEA_ID, PCTJE_MONEDERO) VALUES ",
+                                      1, false};
+    static const DefinicionSet lineas{"KVR_MONEDERO_ARTS_LINEAS",
+                                      "INSERT INTO KVR_MONEDERO_ARTS_LINEAS (MONEDERO_ART_LINEA_ID, "
+                                      "POLITICA_MONEDERO_ID,LINEA_ARTICULO_ID, PCTJE_MONEDERO) VALUES ",
+                                      1, false};
+    static const DefinicionSet articulos{"KVR_MONEDERO_ARTS",
+                                         "INSERT INTO KVR_MONEDERO_ARTS (MONEDERO_ART_ID, POLITICA_MONEDERO_ID,"
+                                         "ARTICULO_ID, CLAVE_ARTICULO, PCTJE_MONEDERO) VALUES ",
+                                         0, true};
+    switch (set) {
+    case SetPolitica::Grupos: return grupos;
+    case SetPolitica::Lineas: return lineas;
+    default: return articulos;
+    }
+}
+
+QString borrado(SetPolitica set, int politicaId)
+{
+    return QStringLiteral("DELETE FROM ") + QLatin1String(definicion(set).tabla)
+        + QStringLiteral(" WHERE POLITICA_MONEDERO_ID = ") + QString::number(politicaId);
+}
+
+QString insercion(SetPolitica set, int politicaId, const PorcentajeRenglon &r)
+{
+    const DefinicionSet &d = definicion(set);
+    QString valores = QStringLiteral("(-1,") + QString::number(politicaId) + QLatin1Char(',') + QString::number(r.id);
+    if (d.conClave)
+        valores += QStringLiteral(",'") + F_DuplicarApostrofos(r.clave) + QStringLiteral("', ");
+    else
+        valores += QLatin1Char(',');
+    return QLatin1String(d.insercion) + valores + F_NumeroSql(r.pctje) + QLatin1Char(')');
+}
+
+QString desactivarOtras(int politicaId)
+{
+    return QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET ACTIVO='N' WHERE POLITICA_MONEDERO_ID<>")
+        + QString::number(politicaId);
+}
+
+} // namespace
+
+float F_PorcentajeDeTexto(const QString &texto) { return static_cast<float>(db::ValorNumerico(texto)); }
+
+bool F_PorcentajeCabe(float valor) { return std::isfinite(valor) && valor >= 0.0f && valor < 1000.0f; }
+
+QString F_MensajePorcentaje(float valor)
+{
+    if (F_PorcentajeCabe(valor))
+        return {};
+    return valor < 0.0f ? kMsgPorcentajeNegativo : kMsgPorcentajeGrande;
+}
+
+QString F_NumeroSql(float valor)
+{
+    if (valor == 0.0f || !std::isfinite(valor))
+        return QStringLiteral("0"); // also for -0
+    // Seven significant digits, as single precision holds them, never an exponent.
+    const double v = valor;
+    const int decimales = std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+    QString texto = QString::number(v, 'f', decimales);
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    return texto;
+}
+
+bool F_RenglonSeGuarda(SetPolitica set, const PorcentajeRenglon &r) { return r.id > definicion(set).idMinimo; }
+
+QStringList F_SentenciasSet(SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones)
+{
+    QStringList s{borrado(set, politicaId)};
+    for (const PorcentajeRenglon &r : renglones)
+        if (F_RenglonSeGuarda(set, r))
+            s << insercion(set, politicaId, r);
+    return s;
+}
+
+bool F_GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones,
+                  bool *insercionFallida)
+{
+    if (insercionFallida)
+        *insercionFallida = false;
+    if (!db::F_EjecutarSQL(c, borrado(set, politicaId), nullptr, false))
+        return false;
+    for (const PorcentajeRenglon &r : renglones) {
+        if (!F_RenglonSeGuarda(set, r))
+            continue;
+        if (!db::F_EjecutarSQL(c, insercion(set, politicaId, r), nullptr, true)) {
+            if (insercionFallida)
+                *insercionFallida = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+RegistroPolitica::Falla RegistroPolitica::F_Validar() const
+{
+    if (datos.nombre.trimmed().isEmpty())
+        return {Campo::Nombre, 0, kMsgNombrePolitica};
+    if (F_Caracteres(datos.nombre) > kLargoNombre)
+        return {Campo::Nombre, 0, kMsgNombrePoliticaLargo};
+    // Too big a number would reach the database as 0 or be refused by it.
+    if (const QString m = F_MensajePorcentaje(datos.pctje); !m.isEmpty())
+        return {Campo::Porcentaje, 0, m};
+    const struct {
+        SetPolitica set;
+        Campo campo;
+        const QList<PorcentajeRenglon> &renglones;
+    } sets[] = {{SetPolitica::Grupos, Campo::Grupos, datos.grupos},
+                {SetPolitica::Lineas, Campo::Lineas, datos.lineas},
+                {SetPolitica::Articulos, Campo::Articulos, datos.articulos}};
+    for (const auto &s : sets)
+        for (const PorcentajeRenglon &r : s.renglones)
+            // A row the save skips is not checked either.
+            if (F_RenglonSeGuarda(s.set, r) && !F_PorcentajeCabe(r.pctje))
+                return {s.campo, r.fila, F_MensajePorcentaje(r.pctje)};
+    return {};
+}
+
+QString RegistroPolitica::F_SentenciaCabecera() const
+{
+    const QString id = QString::number(datos.id);
+    const QString nombre = F_DuplicarApostrofos(datos.nombre);
+    const QString activo = datos.activa ? QStringLiteral("S") : QStringLiteral("N");
+    if (estado == ESTADO_NUEVO)
+        return QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
+                              "ACTIVO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
+            + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + F_NumeroSql(datos.pctje)
+            + QStringLiteral(",'") + activo + QStringLiteral("', '") + F_DuplicarApostrofos(usuario)
+            + QStringLiteral("','") + F_FechaHoraSql(cuando) + QStringLiteral("')");
+    // The audit columns keep who and when the policy was created.
+    return QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET NOMBRE='") + nombre
+        + QStringLiteral("', PCTJE_MONEDERO = ") + F_NumeroSql(datos.pctje) + QStringLiteral(", ACTIVO = '") + activo
+        + QStringLiteral("' WHERE POLITICA_MONEDERO_ID=") + id;
+}
+
+QStringList RegistroPolitica::F_Sentencias() const
+{
+    QStringList s{F_SentenciaCabecera()};
+    s << F_SentenciasSet(SetPolitica::Grupos, datos.id, datos.grupos)
+      << F_SentenciasSet(SetPolitica::Lineas, datos.id, datos.lineas)
+      << F_SentenciasSet(SetPolitica::Articulos, datos.id, datos.articulos);
+    // At most one policy is active.
+    if (datos.activa)
+        s << desactivarOtras(datos.id);
+    return s;
+}
+
+bool RegistroPolitica::F_Guardar()
+{
+    if (estado == ESTADO_CONSULTA)
+        return false;
+    if (estado == ESTADO_NUEVO) {
+        datos.id = F_TomarIdCatalogo();
+        if (datos.id <= 0)
+            return false;
+    }
+    if (!cuando.isValid())
+        cuando = QDateTime::currentDateTime();
+    db::Conexion c;
+    if (!F_ConectarEmpresa(c, true))
+        return false;
+    // The policy and its three sets are saved together or not at all: on any
+    // failure below the transaction goes uncommitted with the connection.
+    db::Estado().UltimoError.clear();
+    bool silenciosa = false; // the failure was in a statement run silent
+    bool ok = db::F_EjecutarSQL(c, F_SentenciaCabecera(), nullptr, true);
+    silenciosa = !ok;
+    ok = ok && F_GuardarSet(c, SetPolitica::Grupos, datos.id, datos.grupos, &silenciosa)
+        && F_GuardarSet(c, SetPolitica::Lineas, datos.id, datos.lineas, &silenciosa)
+        && F_GuardarSet(c, SetPolitica::Articulos, datos.id, datos.articulos, &silenciosa);
+    if (ok && datos.activa)
+        ok = db::F_EjecutarSQL(c, desactivarOtras(datos.id), nullptr, false);
+    if (!ok) {
+        if (silenciosa) {
+            const QString error = db::Estado().UltimoError;
+            MsgBox(error.isEmpty() ? kMsgGuardarPoliticaFallo : error, Icono::Informacion, Botones::Aceptar,
+                   kTituloComun);
+        }
+        return false;
+    }
+    return db::F_DesconectarBD(c, true);
+}
+
+} // namespace sx
