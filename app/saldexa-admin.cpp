@@ -6,6 +6,7 @@
 #include "schema/Instalador.h"
 #include "schema/Verificacion.h"
 #include "ui/Mensajes.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -18,7 +19,7 @@ const char *const kUso =
     "  saldexa-admin install --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
-    "  saldexa-admin --help\n"
+    "  saldexa-admin --help | --version\n"
     "install lleva la base de datos de la empresa a la versión actual del monedero.\n"
     "version imprime la versión instalada.\n"
     "verify compara por cliente la suma del libro del monedero, el saldo corriente y el\n"
@@ -80,6 +81,11 @@ const Orden *BuscarOrden(const QString &nombre)
         if (nombre == QLatin1String(o.nombre))
             return &o;
     return nullptr;
+}
+
+bool EsVersion(const QStringList &args)
+{
+    return args.size() == 2 && args.at(1) == QLatin1String("--version");
 }
 
 bool EsAyuda(const QStringList &args)
@@ -253,6 +259,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (EsAyuda(app.arguments())) {
         std::fputs(kUso, stdout);
+        return 0;
+    }
+    if (EsVersion(app.arguments())) {
+        std::puts("saldexa-admin " SALDEXA_VERSION);
         return 0;
     }
     Opciones o;

@@ -8,13 +8,38 @@
 #include "startup/Login.h"
 #include "startup/Senales.h"
 #include "ui/Traducciones.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const kUso =
+    "Uso:\n"
+    "  saldexa                  abre la ventana de inicio de sesión\n"
+    "  saldexa --company EMPRESA --folder CARPETA_DATOS [--password CLAVE]\n"
+    "                           abre la ventana principal de EMPRESA (CARPETA_DATOS/EMPRESA.FDB)\n"
+    "                           con el motor embebido, sin inicio de sesión (desarrollo y pruebas)\n"
+    "  saldexa --help | --version\n"
+    "SALDEXA_HOME cambia la carpeta del programa (catálogo de conexiones y datos de la\n"
+    "conexión \"Local\"). Las opciones de Qt (-platform, -display...) también se aceptan.\n";
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Answered before the application exists, so they need no display.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("saldexa " SALDEXA_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     sx::AtenderSenalesDeTerminacion();
     QApplication::setApplicationName(QStringLiteral("Saldexa"));

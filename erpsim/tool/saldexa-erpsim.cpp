@@ -2,6 +2,7 @@
 // its point of sale (sales, returns, posting, unposting, wallet balance).
 #include "erpsim/Erpsim.h"
 #include "ui/Entrada.h"
+#include "Version.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ const char *const kAyuda = R"(Uso: saldexa-erpsim <orden> [opciones]
       cobrar (registro INTEG_IN_PV / INTEG_CC_PV).
 
 Opciones generales: --user USUARIO --password CLAVE (para bases en un servidor,
-"host/puerto:ruta"); --help.
+"host/puerto:ruta"); --help; --version.
 Códigos de salida: 0 bien, 1 falló, 2 uso incorrecto, 3 archivos existentes.
 )";
 
@@ -76,7 +77,8 @@ struct Argumentos {
 
 const QStringList kBanderas = {QStringLiteral("--no-sample"),     QStringLiteral("--no-inventory"),
                                QStringLiteral("--no-receivables"), QStringLiteral("--skip-existing"),
-                               QStringLiteral("--post"),          QStringLiteral("--help")};
+                               QStringLiteral("--post"),          QStringLiteral("--help"),
+                               QStringLiteral("--version")};
 
 bool leerArgumentos(const QStringList &args, Argumentos &a, QString &error)
 {
@@ -339,6 +341,11 @@ int main(int argc, char **argv)
         return fallar(error + QStringLiteral("\n\n") + QString::fromUtf8(kAyuda), 2);
     if (a.tiene(QStringLiteral("--help")) || a.orden == QLatin1String("help")) {
         salida() << QString::fromUtf8(kAyuda);
+        salida().flush();
+        return 0;
+    }
+    if (a.tiene(QStringLiteral("--version"))) {
+        salida() << QStringLiteral("saldexa-erpsim " SALDEXA_VERSION "\n");
         salida().flush();
         return 0;
     }
