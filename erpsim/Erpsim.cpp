@@ -624,15 +624,17 @@ Consulta Consultar(const QString &ruta, const QString &sql)
     return q;
 }
 
-db::Valor LeerValor(const QString &ruta, const QString &sql)
+db::Valor LeerValor(const QString &ruta, const QString &sql, QString *error)
 {
     Consulta q = Consultar(ruta, sql);
+    if (error)
+        *error = q.ok ? QString() : (q.error.isEmpty() ? QStringLiteral("La consulta falló.") : q.error);
     if (!q.ok || q.rs.eof() || q.rs.campos() == 0)
         return {};
     return q.rs.campo(0);
 }
 
-int IdPorNombre(const QString &rutaEmpresa, const QString &tabla, const QString &nombre)
+int IdPorNombre(const QString &rutaEmpresa, const QString &tabla, const QString &nombre, QString *error)
 {
     static const QHash<QString, QString> ids = {
         {QStringLiteral("MONEDAS"), QStringLiteral("MONEDA_ID")},
@@ -644,10 +646,14 @@ int IdPorNombre(const QString &rutaEmpresa, const QString &tabla, const QString 
         {QStringLiteral("ARTICULOS"), QStringLiteral("ARTICULO_ID")},
     };
     const QString columna = ids.value(tabla.toUpper());
-    if (columna.isEmpty())
+    if (columna.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("La tabla %1 no es un catálogo con nombre.").arg(tabla);
         return 0;
+    }
     return static_cast<int>(LeerValor(rutaEmpresa, QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE NOMBRE = %3 ORDER BY %1")
-                                                       .arg(columna, tabla.toUpper(), Literal(nombre)))
+                                                       .arg(columna, tabla.toUpper(), Literal(nombre)),
+                                      error)
                                 .aEntero());
 }
 

@@ -157,12 +157,17 @@ struct Consulta {
 };
 Consulta Consultar(const QString &ruta, const QString &sql);
 
-// The first field of the first row; NULL when there is no row or the query failed.
-db::Valor LeerValor(const QString &ruta, const QString &sql);
+// The first field of the first row; NULL when there is no row. A failed query
+// also reads as NULL, so a caller that must not take a failure for "nothing
+// there" passes error: it is set to the database's text on failure, cleared
+// otherwise.
+db::Valor LeerValor(const QString &ruta, const QString &sql, QString *error = nullptr);
 
 // Id of the first row of tabla whose NOMBRE equals nombre (0 when none), for the
 // catalogues: MONEDAS, FORMAS_COBRO, TIPOS_CLIENTES, CLIENTES, GRUPOS_LINEAS,
-// LINEAS_ARTICULOS, ARTICULOS.
-int IdPorNombre(const QString &rutaEmpresa, const QString &tabla, const QString &nombre);
+// LINEAS_ARTICULOS, ARTICULOS. 0 also when the query failed or the table is not
+// one of those; error, when given, tells which.
+int IdPorNombre(const QString &rutaEmpresa, const QString &tabla, const QString &nombre,
+                QString *error = nullptr);
 
 } // namespace sx::erpsim

@@ -183,21 +183,23 @@ int ordenCreate(const Argumentos &a)
     return 0;
 }
 
-// A customer, article or payment method given as an id or by name/key.
-int resolver(const QString &db, const QString &tabla, const QString &texto)
+// A customer, article or payment method given as an id or by name/key; 0 when
+// none matches. A failed look-up leaves its text in error and gives 0.
+int resolver(const QString &db, const QString &tabla, const QString &texto, QString &error)
 {
     int id = 0;
     if (tabla == QLatin1String("ARTICULOS")) {
         const int porClave = static_cast<int>(
             LeerValor(db, QStringLiteral("SELECT ARTICULO_ID FROM CLAVES_ARTICULOS WHERE CLAVE_ARTICULO = '%1'")
-                              .arg(sx::F_DuplicarApostrofos(texto)))
+                              .arg(sx::F_DuplicarApostrofos(texto)),
+                      &error)
                 .aEntero());
-        if (porClave > 0)
+        if (porClave > 0 || !error.isEmpty())
             return porClave;
     }
     if (entero(texto, id))
         return id;
-    return IdPorNombre(db, tabla, texto);
+    return IdPorNombre(db, tabla, texto, &error);
 }
 
 int ordenDocumento(const Argumentos &a, bool devolucion)
@@ -215,13 +217,19 @@ int ordenDocumento(const Argumentos &a, bool devolucion)
     }
     if (devolucion && !entero(a.uno(QStringLiteral("--from")), d.origenId))
         return fallar(QStringLiteral("Falta --from VENTA."), 2);
+    QString error;
     if (a.tiene(QStringLiteral("--customer"))) {
-        d.clienteId = resolver(db, QStringLiteral("CLIENTES"), a.uno(QStringLiteral("--customer")));
+        d.clienteId = resolver(db, QStringLiteral("CLIENTES"), a.uno(QStringLiteral("--customer")), error);
+        if (!error.isEmpty())
+            return fallar(error);
         if (d.clienteId <= 0)
             return fallar(QStringLiteral("No existe el cliente \"%1\".").arg(a.uno(QStringLiteral("--customer"))));
     } else if (devolucion) {
         d.clienteId = static_cast<int>(
-            LeerValor(db, QStringLiteral("SELECT CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(d.origenId)).aEntero());
+            LeerValor(db, QStringLiteral("SELECT CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(d.origenId), &error)
+                .aEntero());
+        if (!error.isEmpty())
+            return fallar(error);
     }
 
     double total = 0;
@@ -231,7 +239,9 @@ int ordenDocumento(const Argumentos &a, bool devolucion)
         if (p.size() < 3 || p.size() > 4 || !numero(p.at(1), linea.unidades) || !numero(p.at(2), linea.precioConImpuesto)
             || (p.size() == 4 && !numero(p.at(3), linea.pctjeDescuento)))
             return fallar(QStringLiteral("Renglón no válido \"%1\" (ART:UNIDADES:PRECIO[:DESCUENTO]).").arg(l), 2);
-        linea.articuloId = resolver(db, QStringLiteral("ARTICULOS"), p.at(0));
+        linea.articuloId = resolver(db, QStringLiteral("ARTICULOS"), p.at(0), error);
+        if (!error.isEmpty())
+            return fallar(error);
         if (linea.articuloId <= 0)
             return fallar(QStringLiteral("No existe el artículo \"%1\".").arg(p.at(0)));
         total += linea.unidades * linea.precioConImpuesto * (1.0 - linea.pctjeDescuento / 100.0);
@@ -245,7 +255,9 @@ int ordenDocumento(const Argumentos &a, bool devolucion)
         CobroDocto cobro;
         if (dosPuntos <= 0 || !numero(c.mid(dosPuntos + 1), cobro.importe))
             return fallar(QStringLiteral("Cobro no válido \"%1\" (FORMA:IMPORTE).").arg(c), 2);
-        cobro.formaCobroId = resolver(db, QStringLiteral("FORMAS_COBRO"), c.left(dosPuntos));
+        cobro.formaCobroId = resolver(db, QStringLiteral("FORMAS_COBRO"), c.left(dosPuntos), error);
+        if (!error.isEmpty())
+            return fallar(error);
         if (cobro.formaCobroId <= 0)
             return fallar(QStringLiteral("No existe la forma de cobro \"%1\".").arg(c.left(dosPuntos)));
         d.cobros << cobro;
@@ -253,8 +265,11 @@ int ordenDocumento(const Argumentos &a, bool devolucion)
     if (d.cobros.isEmpty() && total > 0) {
         const int predet = static_cast<int>(
             LeerValor(db, QStringLiteral("SELECT FIRST 1 FORMA_COBRO_ID FROM FORMAS_COBRO ORDER BY IIF(ES_PREDET = 'S', 0, 1), "
-                                         "FORMA_COBRO_ID"))
+                                         "FORMA_COBRO_ID"),
+                      &error)
                 .aEntero());
+        if (!error.isEmpty())
+            return fallar(error);
         if (predet > 0)
             d.cobros << CobroDocto{predet, std::round(total * 100.0) / 100.0};
     }
@@ -291,15 +306,21 @@ int ordenSaldo(const Argumentos &a)
     const QString db = a.uno(QStringLiteral("--db"));
     if (db.isEmpty() || !a.tiene(QStringLiteral("--customer")))
         return fallar(QStringLiteral("Se necesitan --db ARCHIVO y --customer CLIENTE."), 2);
-    const int cliente = resolver(db, QStringLiteral("CLIENTES"), a.uno(QStringLiteral("--customer")));
+    QString error;
+    const int cliente = resolver(db, QStringLiteral("CLIENTES"), a.uno(QStringLiteral("--customer")), error);
+    if (!error.isEmpty())
+        return fallar(error);
     if (cliente <= 0)
         return fallar(QStringLiteral("No existe el cliente \"%1\".").arg(a.uno(QStringLiteral("--customer"))));
     Consulta q = Consultar(db, QStringLiteral("SELECT SALDO_MONEDERO, NOMBRE_CLIENTE FROM KVR_CALC_SALDO_MON(%1, 'PV')").arg(cliente));
     if (!q.ok)
         return fallar(QStringLiteral("El monedero no está instalado en esta empresa (%1).").arg(q.error.section(QLatin1Char('\n'), 0, 0)));
     const QString atributo = LeerValor(db, QStringLiteral("SELECT SALDO_MONEDERO FROM LIBRES_CLIENTES WHERE CLIENTE_ID = %1")
-                                               .arg(cliente))
+                                               .arg(cliente),
+                                       &error)
                                  .aTexto();
+    if (!error.isEmpty())
+        return fallar(error);
     salida() << "Cliente " << cliente << " (" << q.rs.campo(QStringLiteral("NOMBRE_CLIENTE")).aTexto() << ")\n"
              << "Saldo del monedero: " << q.rs.campo(QStringLiteral("SALDO_MONEDERO")).aTexto() << "\n"
              << "Atributo SALDO_MONEDERO: " << (atributo.isEmpty() ? QStringLiteral("(vacío)") : atributo) << Qt::endl;

@@ -3,6 +3,7 @@
 // prints the median of a few runs; the target is under 0.3 s for the searches
 // the policy editor starts. Only the rows found are checked, never the time,
 // so a slow or loaded machine does not fail.
+#include "LecturaPrueba.h"
 #include "ErpFixture.h"
 
 #include "editors/Buscar.h"
@@ -49,7 +50,7 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     std::printf("Empresa de %d artículos creada en %lld ms\n", kArticulos,
                 static_cast<long long>(creacion.elapsed()));
     const qint64 activosConClave =
-        sx::erpsim::LeerValor(erp.rutaEmpresa(),
+        sx::test::Leer(erp.rutaEmpresa(),
                               QStringLiteral("SELECT COUNT(DISTINCT A.ARTICULO_ID) FROM CLAVES_ARTICULOS CA JOIN "
                                              "ARTICULOS A ON A.ARTICULO_ID = CA.ARTICULO_ID WHERE A.ESTATUS = 'A'"))
             .aEntero();

@@ -4,6 +4,7 @@
 // then a sale posted by the stand-in point of sale credits the customer
 // exactly what the policy gives, and a wallet payment above the new balance
 // is refused.
+#include "LecturaPrueba.h"
 #include "../startup/EntornoInicio.h"
 
 #include "editors/AbrirDesdeLista.h"
@@ -116,8 +117,8 @@ protected:
         return e;
     }
 
-    int id(const QString &tabla, const QString &nombre) { return erpsim::IdPorNombre(empresa, tabla, nombre); }
-    db::Valor valor(const QString &consulta) { return erpsim::LeerValor(empresa, consulta); }
+    int id(const QString &tabla, const QString &nombre) { return sx::test::IdDe(empresa, tabla, nombre); }
+    db::Valor valor(const QString &consulta) { return sx::test::Leer(empresa, consulta); }
 
     QString empresa;
 };

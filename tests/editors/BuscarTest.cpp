@@ -1,6 +1,7 @@
 // The article search dialog on the stand-in company: the two queries with their
 // match modes, every article listed once with its main key, the dialog's keys
 // and commands, and the choice written into the origin grid's current row.
+#include "LecturaPrueba.h"
 #include "PruebaPoliticas.h"
 
 #include "main/ConfigGrid.h"
@@ -209,7 +210,7 @@ TEST_F(PruebaBuscar, HiddenColumnsCarryTheArticle)
     EXPECT_EQ(resultados()->CellText(1, QStringLiteral("ARTICULO_ID")), QString::number(rojo));
     EXPECT_EQ(resultados()->CellText(1, QStringLiteral("UNIDAD_VENTA")), QStringLiteral("PIEZA"));
     EXPECT_EQ(resultados()->CellText(1, QStringLiteral("CLAVE_ARTICULO_ID")),
-              erpsim::LeerValor(erp().rutaEmpresa(),
+              sx::test::Leer(erp().rutaEmpresa(),
                                 QStringLiteral("SELECT CLAVE_ARTICULO_ID FROM CLAVES_ARTICULOS WHERE "
                                                "CLAVE_ARTICULO = 'QTZ-001'"))
                   .aTexto());

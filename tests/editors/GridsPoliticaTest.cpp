@@ -1,6 +1,7 @@
 // The policy's percentage grids without their window: cell lists, loading a
 // policy's rows in name order, the three save routines with their thresholds,
 // the row completeness check, deleting a row and the article lookup.
+#include "LecturaPrueba.h"
 #include "PruebaPoliticas.h"
 
 #include "editors/EdicionGrids.h"
@@ -137,7 +138,7 @@ TEST_F(PruebaGrids, CellListsHoldTheErpGroupsAndLinesWithTheirIds)
 TEST_F(PruebaGrids, PreparingLoadsThePolicysRowsInNameOrder)
 {
     const int tuerca = idDe(QStringLiteral("ARTICULOS"),
-                            erpsim::LeerValor(erp().rutaEmpresa(),
+                            sx::test::Leer(erp().rutaEmpresa(),
                                               QStringLiteral("SELECT FIRST 1 NOMBRE FROM ARTICULOS WHERE NOMBRE "
                                                              "STARTING WITH 'Tuerca' ORDER BY NOMBRE"))
                                 .aTexto());

@@ -3,6 +3,7 @@
 // the scripted message seam, the main window showing a list (its rows open
 // through F_AbrirDesdeLista), private per-user settings, and small helpers to
 // drive an editor with real key and mouse events.
+#include "LecturaPrueba.h"
 #include "../main/PruebaPrincipal.h"
 
 #include "editors/AbrirDesdeLista.h"
@@ -87,7 +88,7 @@ protected:
     // One column of the row of a catalogue whose id column holds id.
     QString valorDe(const QString &tabla, const QString &columnaId, int id, const QString &columna)
     {
-        return erpsim::LeerValor(erp().rutaEmpresa(), QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ")
+        return sx::test::Leer(erp().rutaEmpresa(), QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ")
                                                           + tabla + QStringLiteral(" WHERE ") + columnaId
                                                           + QLatin1Char('=') + QString::number(id))
             .aTexto();

@@ -1,6 +1,7 @@
 // The stand-in ERP's databases hold what the wallet and the program rely on:
 // the objects, the domains, the queries run as the program writes them, the
 // catalogue writes of the editors, and the sample data.
+#include "LecturaPrueba.h"
 #include "ErpFixture.h"
 #include "erpsim/Erpsim.h"
 
@@ -171,7 +172,7 @@ TEST_F(EsquemaEmpresa, LosDominiosSeComportanComoDicen)
 
     // Six decimals kept for a percentage; negatives and other flags refused.
     ASSERT_TRUE(Ejecutar(r, QStringLiteral("UPDATE PRUEBA_DOMINIOS SET P = 2.1234567")));
-    EXPECT_EQ(s(LeerValor(r, QStringLiteral("SELECT P FROM PRUEBA_DOMINIOS")).aTexto()), "2.123457");
+    EXPECT_EQ(s(sx::test::Leer(r, QStringLiteral("SELECT P FROM PRUEBA_DOMINIOS")).aTexto()), "2.123457");
     for (const char *malo : {"UPDATE PRUEBA_DOMINIOS SET P = -0.000001", "UPDATE PRUEBA_DOMINIOS SET I = -0.01",
                              "UPDATE PRUEBA_DOMINIOS SET F = 'X'", "UPDATE PRUEBA_DOMINIOS SET P = NULL"})
         EXPECT_FALSE(Ejecutar(r, QString::fromUtf8(malo))) << malo;
@@ -244,10 +245,10 @@ TEST_F(EsquemaEmpresa, LasLlavesQueNombraElMonederoExisten)
 TEST_F(EsquemaEmpresa, EscriturasDeLosEditoresNombrandoSoloSusColumnas)
 {
     const QString r = erp().rutaEmpresa();
-    const int peso = IdPorNombre(r, QStringLiteral("MONEDAS"), QStringLiteral("Peso mexicano"));
+    const int peso = sx::test::IdDe(r, QStringLiteral("MONEDAS"), QStringLiteral("Peso mexicano"));
     ASSERT_GT(peso, 1);
-    const qint64 idForma = LeerValor(r, QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID")).aEntero();
-    const qint64 idTipo = LeerValor(r, QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID")).aEntero();
+    const qint64 idForma = sx::test::Leer(r, QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID")).aEntero();
+    const qint64 idTipo = sx::test::Leer(r, QStringLiteral("EXECUTE PROCEDURE GEN_CATALOGO_ID")).aEntero();
     const QStringList sentencias = {
         QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, USUARIO_ULT_MODIF, "
                        "FECHA_HORA_ULT_MODIF) VALUES (%1,'Vale de cortesía', %2,'O', 'SYSDBA','12.03.2025 14:05:09')")
@@ -269,13 +270,13 @@ TEST_F(EsquemaEmpresa, EscriturasDeLosEditoresNombrandoSoloSusColumnas)
         const Resultado res = Ejecutar(r, sql);
         EXPECT_TRUE(res) << s(sql) << "\n" << s(res.error);
     }
-    EXPECT_EQ(s(LeerValor(r, QStringLiteral("SELECT FECHA_HORA_ULT_MODIF FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = %1")
+    EXPECT_EQ(s(sx::test::Leer(r, QStringLiteral("SELECT FECHA_HORA_ULT_MODIF FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = %1")
                                  .arg(idForma))
                     .aTexto()),
               "01.02.2025 08:00:00");
 
     // The wallet's attribute row: id -1 is replaced from ID_CATALOGOS.
-    const qint64 antes = LeerValor(r, QStringLiteral("SELECT GEN_ID(ID_CATALOGOS, 0) FROM RDB$DATABASE")).aEntero();
+    const qint64 antes = sx::test::Leer(r, QStringLiteral("SELECT GEN_ID(ID_CATALOGOS, 0) FROM RDB$DATABASE")).aEntero();
     const Resultado atributo = Ejecutar(
         r, QStringLiteral("INSERT INTO ATRIBUTOS (ATRIBUTO_ID, NOMBRE, NOMBRE_COLUMNA, CLAVE_OBJETO, POSICION, TIPO, LONGITUD, "
                           "ESCALA, VALOR_MINIMO, VALOR_MAXIMO) VALUES (-1, 'Saldo monedero', 'SALDO_MONEDERO', 'CLIENTES', "
@@ -288,10 +289,10 @@ TEST_F(EsquemaEmpresa, EscriturasDeLosEditoresNombrandoSoloSusColumnas)
 TEST_F(EsquemaEmpresa, BorradosQueElErpRechazaYLosQueArrastra)
 {
     const QString r = erp().rutaEmpresa();
-    const int efectivo = IdPorNombre(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
-    const int cheque = IdPorNombre(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque"));
-    const int mostrador = IdPorNombre(r, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mostrador"));
-    const int empleados = IdPorNombre(r, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Empleados"));
+    const int efectivo = sx::test::IdDe(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+    const int cheque = sx::test::IdDe(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque"));
+    const int mostrador = sx::test::IdDe(r, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mostrador"));
+    const int empleados = sx::test::IdDe(r, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Empleados"));
     const int articulo = static_cast<int>(
         entero(r, QStringLiteral("SELECT FIRST 1 ARTICULO_ID FROM CLAVES_ARTICULOS WHERE CLAVE_ARTICULO = 'HER-00001'")));
 
@@ -354,13 +355,13 @@ TEST_F(EsquemaEmpresa, GenCatalogoIdDaIdsCrecientesPorEncimaDeLosCatalogos)
     }
     // A catalogue row inserted with -1 draws from the same sequence.
     ASSERT_TRUE(Ejecutar(r, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'Jardinería')")));
-    EXPECT_EQ(IdPorNombre(r, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Jardinería")), anterior + 1);
+    EXPECT_EQ(sx::test::IdDe(r, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Jardinería")), anterior + 1);
 }
 
 TEST_F(EsquemaEmpresa, GetClaveArtDaLaClavePrincipal)
 {
     const QString r = erp().rutaEmpresa();
-    const int linea = IdPorNombre(r, QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Varios"));
+    const int linea = sx::test::IdDe(r, QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Varios"));
     const Resultado conVarias = CrearArticulo(r, QStringLiteral("Brújula de bolsillo"), linea,
                                               {QStringLiteral("BRU-01"), QStringLiteral("7501111111111")});
     const Resultado sinPrincipal = CrearArticulo(r, QStringLiteral("Silbato"), linea, {});
@@ -385,14 +386,14 @@ TEST_F(EsquemaEmpresa, GetClaveArtDaLaClavePrincipal)
     ASSERT_TRUE(Ejecutar(r, QStringLiteral("INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, "
                                            "ROL_CLAVE_ART_ID) VALUES (-1, 'SIL-01', %1, 17)")
                                 .arg(sinPrincipal.id)));
-    EXPECT_EQ(s(LeerValor(r, QStringLiteral("EXECUTE PROCEDURE GET_CLAVE_ART (%1)").arg(sinPrincipal.id)).aTexto()), "SIL-01");
+    EXPECT_EQ(s(sx::test::Leer(r, QStringLiteral("EXECUTE PROCEDURE GET_CLAVE_ART (%1)").arg(sinPrincipal.id)).aTexto()), "SIL-01");
 }
 
 TEST_F(EsquemaEmpresa, RegistroLeidoPorGetElemRegistry)
 {
     const QString r = erp().rutaEmpresa();
     auto valor = [&](const QString &nombre) {
-        return LeerValor(r, QStringLiteral("SELECT R.VALOR FROM REGISTRY P JOIN REGISTRY R ON R.PADRE_ID = P.ELEMENTO_ID "
+        return sx::test::Leer(r, QStringLiteral("SELECT R.VALOR FROM REGISTRY P JOIN REGISTRY R ON R.PADRE_ID = P.ELEMENTO_ID "
                                            "WHERE P.PADRE_ID = 0 AND P.NOMBRE = 'PreferenciasEmpresa' AND R.NOMBRE = '%1'")
                                 .arg(nombre))
             .aTexto();
@@ -405,7 +406,7 @@ TEST_F(EsquemaEmpresa, RegistroLeidoPorGetElemRegistry)
     auto leer = [&](const char *nombre) {
         return Consultar(r, QStringLiteral("EXECUTE PROCEDURE GET_ELEM_REGISTRY %1, '%2'").arg(padre).arg(QLatin1String(nombre)));
     };
-    const int eventual = IdPorNombre(r, QStringLiteral("CLIENTES"), QStringLiteral("Público en general"));
+    const int eventual = sx::test::IdDe(r, QStringLiteral("CLIENTES"), QStringLiteral("Público en general"));
     const struct {
         const char *nombre;
         QString valor;

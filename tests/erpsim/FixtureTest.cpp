@@ -1,12 +1,14 @@
 // The shared fixture: fresh, independent databases reached through the
 // connection state by the program's own statement helpers.
 #include "ErpFixture.h"
+#include "LecturaPrueba.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "erpsim/Erpsim.h"
 
 #include <QFileInfo>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,14 +53,36 @@ TEST(DatosErp, CadaUnoEsIndependienteYDevuelveElEstado)
         carpetaA = a.carpeta();
         EXPECT_NE(a.carpeta(), b.carpeta());
         ASSERT_TRUE(erpsim::Ejecutar(a.rutaEmpresa(), QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'Cambiado'")));
-        EXPECT_GT(erpsim::IdPorNombre(a.rutaEmpresa(), QStringLiteral("CLIENTES"), QStringLiteral("Cambiado")), 0);
-        EXPECT_EQ(erpsim::IdPorNombre(b.rutaEmpresa(), QStringLiteral("CLIENTES"), QStringLiteral("Cambiado")), 0);
+        EXPECT_GT(test::IdDe(a.rutaEmpresa(), QStringLiteral("CLIENTES"), QStringLiteral("Cambiado")), 0);
+        EXPECT_EQ(test::IdDe(b.rutaEmpresa(), QStringLiteral("CLIENTES"), QStringLiteral("Cambiado")), 0);
         EXPECT_EQ(db::Estado().CarpetaDatos, b.carpeta() + QStringLiteral("/"));
     }
     EXPECT_FALSE(QFileInfo::exists(carpetaA));
     EXPECT_EQ(db::Estado().CarpetaDatos, QStringLiteral("/antes/"));
     EXPECT_EQ(db::Estado().EmpresaActual, QStringLiteral("ANTES"));
     db::Estado() = db::EstadoConexion{};
+}
+
+// The readers of the checks: what is not there reads as NULL, 0 or "" and the
+// test goes on; a query that failed fails the test instead of reading as absent.
+QString g_ruta; // the statements of EXPECT_NONFATAL_FAILURE reach no locals
+
+TEST_F(Fixture, LecturaFallidaFallaLaPrueba)
+{
+    g_ruta = erp().rutaEmpresa();
+    EXPECT_TRUE(test::Leer(g_ruta, QStringLiteral("SELECT CLIENTE_ID FROM CLIENTES WHERE CLIENTE_ID < 0")).esNulo());
+    EXPECT_EQ(test::IdDe(g_ruta, QStringLiteral("CLIENTES"), QStringLiteral("Nadie se llama así")), 0);
+    EXPECT_EQ(test::Adjuntos(g_ruta), 0);
+
+    EXPECT_NONFATAL_FAILURE(test::Leer(g_ruta, QStringLiteral("SELECT COUNT(*) FROM NO_EXISTE")), "NO_EXISTE");
+    EXPECT_NONFATAL_FAILURE(test::LeerEntero(g_ruta, QStringLiteral("SELECT 1 / 0 FROM RDB$DATABASE")),
+                            "the query failed");
+    EXPECT_NONFATAL_FAILURE(test::LeerTexto(g_ruta, QStringLiteral("EXECUTE PROCEDURE NO_EXISTE")), "the query failed");
+    EXPECT_NONFATAL_FAILURE(test::IdDe(g_ruta, QStringLiteral("NO_ES_CATALOGO"), QStringLiteral("x")), "NO_ES_CATALOGO");
+    g_ruta = erp().carpeta() + QStringLiteral("/FALTA.FDB");
+    EXPECT_NONFATAL_FAILURE(test::Adjuntos(g_ruta), "FALTA.FDB");
+    EXPECT_NONFATAL_FAILURE(test::IdDe(g_ruta, QStringLiteral("CLIENTES"), QStringLiteral("x")), "FALTA.FDB");
+    EXPECT_FALSE(QFileInfo::exists(g_ruta));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // saldexa-erpsim as the demo script and the benchmarks use it.
+#include "LecturaPrueba.h"
 #include "erpsim/Erpsim.h"
 
 #include <QDateTime>
@@ -58,8 +59,8 @@ TEST(Herramienta, CreaLasBasesYNoPisaLasExistentes)
     EXPECT_EQ(nombresCortos(RutaConfiguracion(carpeta)), (QStringList{"ACME", "BETA"}));
     for (const char *e : {"ACME", "BETA"}) {
         const QString ruta = RutaEmpresa(carpeta, QLatin1String(e));
-        EXPECT_EQ(LeerValor(ruta, QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).aEntero(), 30) << e;
-        EXPECT_EQ(LeerValor(ruta, QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).aEntero(), 11) << e;
+        EXPECT_EQ(sx::test::Leer(ruta, QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).aEntero(), 30) << e;
+        EXPECT_EQ(sx::test::Leer(ruta, QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).aEntero(), 11) << e;
     }
 
     // Again: refused as a whole, nothing touched.
@@ -76,7 +77,7 @@ TEST(Herramienta, CreaLasBasesYNoPisaLasExistentes)
                 QStringLiteral("--no-sample"), QStringLiteral("--skip-existing")});
     EXPECT_EQ(r.codigo, 0) << s(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Se deja como está: ") + RutaEmpresa(carpeta, QStringLiteral("ACME"))));
-    EXPECT_EQ(LeerValor(RutaEmpresa(carpeta, QStringLiteral("GAMA")), QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).aEntero(), 0);
+    EXPECT_EQ(sx::test::Leer(RutaEmpresa(carpeta, QStringLiteral("GAMA")), QStringLiteral("SELECT COUNT(*) FROM ARTICULOS")).aEntero(), 0);
     EXPECT_EQ(QFileInfo(RutaEmpresa(carpeta, QStringLiteral("ACME"))).lastModified(), antes);
     EXPECT_EQ(nombresCortos(RutaConfiguracion(carpeta)), (QStringList{"ACME", "BETA"}));
 }
@@ -111,7 +112,7 @@ TEST(Herramienta, VentaCreadaYAplicadaDesdeLaLineaDeOrdenes)
                   .codigo,
               0);
     const QString db = RutaEmpresa(dir.path(), QStringLiteral("DEMO"));
-    const QString cliente = LeerValor(db, QStringLiteral("SELECT FIRST 1 NOMBRE FROM CLIENTES WHERE NOMBRE <> 'Público en general' "
+    const QString cliente = sx::test::Leer(db, QStringLiteral("SELECT FIRST 1 NOMBRE FROM CLIENTES WHERE NOMBRE <> 'Público en general' "
                                                          "ORDER BY CLIENTE_ID"))
                                 .aTexto();
 
@@ -122,8 +123,8 @@ TEST(Herramienta, VentaCreadaYAplicadaDesdeLaLineaDeOrdenes)
     ASSERT_EQ(r.codigo, 0) << s(r.err);
     const int venta = r.out.trimmed().toInt();
     ASSERT_GT(venta, 0) << s(r.out);
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "S");
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT IMPORTE_NETO + TOTAL_IMPUESTOS FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1")
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "S");
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT IMPORTE_NETO + TOTAL_IMPUESTOS FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1")
                                   .arg(venta))
                     .aTexto()),
               "198");
@@ -132,27 +133,27 @@ TEST(Herramienta, VentaCreadaYAplicadaDesdeLaLineaDeOrdenes)
                 QStringLiteral("--line"), QStringLiteral("HER-00001:1:50")});
     ASSERT_EQ(r.codigo, 0) << s(r.err);
     const int devolucion = r.out.trimmed().toInt();
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT TIPO_DOCTO || APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1")
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT TIPO_DOCTO || APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1")
                                   .arg(devolucion))
                     .aTexto()),
               "DN");
     // Without --pay the default payment method takes the whole total.
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT F.NOMBRE || ' ' || C.IMPORTE FROM DOCTOS_PV_COBROS C JOIN FORMAS_COBRO F "
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT F.NOMBRE || ' ' || C.IMPORTE FROM DOCTOS_PV_COBROS C JOIN FORMAS_COBRO F "
                                              "ON F.FORMA_COBRO_ID = C.FORMA_COBRO_ID WHERE C.DOCTO_PV_ID = %1")
                                   .arg(devolucion))
                     .aTexto()),
               "Efectivo 50.00");
 
     EXPECT_EQ(correr({QStringLiteral("post"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(devolucion)}).codigo, 0);
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT ESTATUS FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "D");
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT ESTATUS FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "D");
     EXPECT_EQ(correr({QStringLiteral("unpost"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(venta)}).codigo, 0);
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "N");
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "N");
     r = correr({QStringLiteral("unpost"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(venta)});
     EXPECT_EQ(r.codigo, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no está aplicado"))) << s(r.err);
 
     ASSERT_EQ(correr({QStringLiteral("integration"), QStringLiteral("--db"), db, QStringLiteral("--inventory"), QStringLiteral("N")}).codigo, 0);
-    EXPECT_EQ(s(LeerValor(db, QStringLiteral("SELECT VALOR FROM REGISTRY WHERE NOMBRE = 'INTEG_IN_PV'")).aTexto()), "N");
+    EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT VALOR FROM REGISTRY WHERE NOMBRE = 'INTEG_IN_PV'")).aTexto()), "N");
 
     // The wallet is not installed in a fresh company.
     r = correr({QStringLiteral("balance"), QStringLiteral("--db"), db, QStringLiteral("--customer"), cliente});

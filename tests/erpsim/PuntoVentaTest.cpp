@@ -1,6 +1,7 @@
 // The stand-in point of sale: documents with consistent totals, and posting and
 // unposting through APLICA_DOCTO_PV / DESAPLICA_DOCTO_PV with their observable
 // work, with the company integrated with inventory and receivables and without.
+#include "LecturaPrueba.h"
 #include "ErpFixture.h"
 #include "erpsim/Erpsim.h"
 
@@ -30,9 +31,9 @@ protected:
         if (HasFatalFailure())
             return;
         r = erp().rutaEmpresa();
-        efectivo = IdPorNombre(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
-        credito = IdPorNombre(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Crédito"));
-        eventual = IdPorNombre(r, QStringLiteral("CLIENTES"), QStringLiteral("Público en general"));
+        efectivo = sx::test::IdDe(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+        credito = sx::test::IdDe(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Crédito"));
+        eventual = sx::test::IdDe(r, QStringLiteral("CLIENTES"), QStringLiteral("Público en general"));
         cliente = static_cast<int>(entero(QStringLiteral("SELECT FIRST 1 CLIENTE_ID FROM CLIENTES WHERE CLIENTE_ID <> %1 "
                                                          "AND ESTATUS = 'A' ORDER BY CLIENTE_ID")
                                               .arg(eventual)));
@@ -52,7 +53,7 @@ protected:
         EXPECT_TRUE(q.ok) << s(sql) << "\n" << s(q.error);
         return q.ok && !q.rs.eof() ? q.rs.campo(0).aEntero() : -1;
     }
-    QString texto(const QString &sql) { return LeerValor(r, sql).aTexto(); }
+    QString texto(const QString &sql) { return sx::test::Leer(r, sql).aTexto(); }
     int articuloDe(const QString &clave)
     {
         return static_cast<int>(
@@ -367,28 +368,28 @@ TEST(PuntoVentaSinEjemplo, VentaConCatalogosPropios)
     ASSERT_TRUE(Ejecutar(r, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, TIPO) VALUES (-1, 'Efectivo', 'E')")));
     ASSERT_TRUE(Ejecutar(r, QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE) VALUES (-1, 'General')")));
     const Resultado cliente = CrearCliente(r, QStringLiteral("Ferretería O'Brien"),
-                                           IdPorNombre(r, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("General")));
+                                           sx::test::IdDe(r, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("General")));
     const Resultado articulo = CrearArticulo(r, QStringLiteral("Pala cuadrada"), 0, {QStringLiteral("PALA-1")});
     ASSERT_TRUE(cliente) << s(cliente.error);
     ASSERT_TRUE(articulo) << s(articulo.error);
-    EXPECT_EQ(IdPorNombre(r, QStringLiteral("CLIENTES"), QStringLiteral("Ferretería O'Brien")), cliente.id);
-    EXPECT_EQ(LeerValor(r, QStringLiteral("SELECT COUNT(*) FROM LIBRES_CLIENTES WHERE CLIENTE_ID = %1").arg(cliente.id)).aEntero(), 1);
+    EXPECT_EQ(sx::test::IdDe(r, QStringLiteral("CLIENTES"), QStringLiteral("Ferretería O'Brien")), cliente.id);
+    EXPECT_EQ(sx::test::Leer(r, QStringLiteral("SELECT COUNT(*) FROM LIBRES_CLIENTES WHERE CLIENTE_ID = %1").arg(cliente.id)).aEntero(), 1);
 
     // No walk-in customer in the registry: a document without customer has none.
     Documento d;
     d.lineas = {LineaDocto{articulo.id, 1, 250, 0, 16}};
-    d.cobros = {CobroDocto{IdPorNombre(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo")), 250}};
+    d.cobros = {CobroDocto{sx::test::IdDe(r, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo")), 250}};
     const Resultado sinCliente = CrearDocumento(r, d);
     ASSERT_TRUE(sinCliente) << s(sinCliente.error);
-    EXPECT_TRUE(LeerValor(r, QStringLiteral("SELECT CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(sinCliente.id)).esNulo());
+    EXPECT_TRUE(sx::test::Leer(r, QStringLiteral("SELECT CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(sinCliente.id)).esNulo());
     ASSERT_TRUE(Aplicar(r, sinCliente.id));
-    EXPECT_EQ(LeerValor(r, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_CC")).aEntero(), 0);
-    EXPECT_EQ(LeerValor(r, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_IN")).aEntero(), 1);
+    EXPECT_EQ(sx::test::Leer(r, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_CC")).aEntero(), 0);
+    EXPECT_EQ(sx::test::Leer(r, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_IN")).aEntero(), 1);
 
     d.clienteId = cliente.id;
     const Resultado conCliente = CrearDocumento(r, d);
     ASSERT_TRUE(conCliente && Aplicar(r, conCliente.id));
-    EXPECT_EQ(LeerValor(r, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_CC")).aEntero(), 2);
+    EXPECT_EQ(sx::test::Leer(r, QStringLiteral("SELECT COUNT(*) FROM DOCTOS_CC")).aEntero(), 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Shared set-up of the main window and list tests: a stand-in company database
 // with or without the wallet installed, the scripted message seam, and small
 // readers of the list grid.
+#include "LecturaPrueba.h"
 #include "ErpFixture.h"
 
 #include "db/Driver.h"
@@ -91,10 +92,10 @@ protected:
         const erpsim::Resultado r = erpsim::Ejecutar(erp().rutaEmpresa(), sentencia);
         ASSERT_TRUE(r.ok) << sentencia.toStdString() << ": " << r.error.toStdString();
     }
-    qint64 entero(const QString &consulta) { return erpsim::LeerValor(erp().rutaEmpresa(), consulta).aEntero(); }
+    qint64 entero(const QString &consulta) { return sx::test::Leer(erp().rutaEmpresa(), consulta).aEntero(); }
     int idDe(const QString &tabla, const QString &nombre)
     {
-        return erpsim::IdPorNombre(erp().rutaEmpresa(), tabla, nombre);
+        return sx::test::IdDe(erp().rutaEmpresa(), tabla, nombre);
     }
 
     // One message, exactly as shown.

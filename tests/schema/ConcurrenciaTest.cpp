@@ -58,8 +58,8 @@ protected:
         // Without receivables and inventory documents the ERP's own rows stay out of the way.
         ASSERT_TRUE(erpsim::FijarIntegracion(ruta, false, false).ok);
         Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero')"));
-        forma = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
-        efectivo = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+        forma = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+        efectivo = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
         Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
                            .arg(forma));
         const int tipo = Texto(ruta, QStringLiteral("SELECT FIRST 1 TIPO_CLIENTE_ID FROM TIPOS_CLIENTES")).toInt();

@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in company of the shared ERP fixture, copied fresh for each test,
 // with the helpers the schema tests read it with.
+#include "LecturaPrueba.h"
 #include "ErpFixture.h"
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
@@ -33,10 +34,11 @@ inline void ApuntarA(const QString &carpeta, const QString &empresa = kEmpresa)
     e.UltimoError.clear();
 }
 
-// The text of the first field of the first row ("" for NULL or no row).
+// The text of the first field of the first row ("" for NULL or no row); a
+// failed query fails the test.
 inline QString Texto(const QString &ruta, const QString &sql)
 {
-    return erpsim::LeerValor(ruta, sql).aTexto();
+    return test::LeerTexto(ruta, sql);
 }
 
 // Every row of a query as text, fields joined by '|'.
@@ -65,12 +67,7 @@ inline void Ejecutar(const QString &ruta, const QString &sql)
 }
 
 // User attachments left open on the database, not counting the one asking.
-inline int Adjuntos(const QString &ruta)
-{
-    return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
-        .toInt();
-}
+using test::Adjuntos;
 
 // A fresh copy of the stand-in company (sample data included) without the
 // wallet; the connection state points at it while the test runs.

@@ -6,6 +6,7 @@
 #include "schema/Verificacion.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <thread>
@@ -30,13 +31,13 @@ protected:
             return;
 
         Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero electrónico')"));
-        formaMonedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero electrónico"));
+        formaMonedero = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero electrónico"));
         Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
                            .arg(formaMonedero));
-        efectivo = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+        efectivo = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
 
-        const int tipoMarcado = erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Clientes frecuentes"));
-        const int tipoSinMarca = erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mayoreo"));
+        const int tipoMarcado = sx::test::IdDe(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Clientes frecuentes"));
+        const int tipoSinMarca = sx::test::IdDe(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mayoreo"));
         ASSERT_GT(formaMonedero, 0);
         ASSERT_GT(efectivo, 0);
         ASSERT_GT(tipoMarcado, 0);
@@ -47,7 +48,7 @@ protected:
         clienteSinMarca = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Beto Ruiz"), tipoSinMarca));
 
         Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'Grupo monedero')"));
-        grupo = erpsim::IdPorNombre(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo monedero"));
+        grupo = sx::test::IdDe(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo monedero"));
         linea = NuevaLinea(QStringLiteral("Línea monedero"), grupo);
 
         Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
@@ -93,7 +94,7 @@ protected:
         Ejecutar(ruta, QStringLiteral("INSERT INTO LINEAS_ARTICULOS (LINEA_ARTICULO_ID, NOMBRE, GRUPO_LINEA_ID) "
                                       "VALUES (-1, '%1', %2)")
                            .arg(nombre, grupoId ? QString::number(grupoId) : QStringLiteral("NULL")));
-        return erpsim::IdPorNombre(ruta, QStringLiteral("LINEAS_ARTICULOS"), nombre);
+        return sx::test::IdDe(ruta, QStringLiteral("LINEAS_ARTICULOS"), nombre);
     }
     int NuevoArticulo(const QString &nombre, int lineaId)
     {
@@ -268,7 +269,7 @@ TEST_P(NivelPorcentaje, FirstLevelWithARowWins)
 {
     const CasoNivel &c = GetParam();
     Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'G')"));
-    const int g = erpsim::IdPorNombre(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("G"));
+    const int g = sx::test::IdDe(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("G"));
     const int l = c.conLinea ? NuevaLinea(QStringLiteral("L"), c.lineaConGrupo ? g : 0) : 0;
     const int a = NuevoArticulo(QStringLiteral("A"), l);
     if (*c.articulo)
@@ -278,7 +279,7 @@ TEST_P(NivelPorcentaje, FirstLevelWithARowWins)
     if (*c.grupo)
         PctGrupo(g, QString::fromLatin1(c.grupo));
 
-    EXPECT_EQ(erpsim::LeerValor(ruta, QStringLiteral("EXECUTE PROCEDURE GET_KVR_MONEDERO_ART %1, %2").arg(politica).arg(a))
+    EXPECT_EQ(sx::test::Leer(ruta, QStringLiteral("EXECUTE PROCEDURE GET_KVR_MONEDERO_ART %1, %2").arg(politica).arg(a))
                   .aTexto(),
               QString::fromLatin1(c.esperado));
 }
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Monedero, UnknownPolicyGivesNull)
 {
-    EXPECT_TRUE(erpsim::LeerValor(ruta, QStringLiteral("EXECUTE PROCEDURE GET_KVR_MONEDERO_ART -5, %1").arg(artDiez)).esNulo());
+    EXPECT_TRUE(sx::test::Leer(ruta, QStringLiteral("EXECUTE PROCEDURE GET_KVR_MONEDERO_ART -5, %1").arg(artDiez)).esNulo());
 }
 
 TEST_F(Monedero, LinesEarnByLevelAndDiscountPointForPoint)
@@ -544,7 +545,7 @@ TEST_F(Monedero, DeletingErpRecordsCascadesToTheWalletRows)
     const int lineaBorrar = NuevaLinea(QStringLiteral("Línea para borrar"), grupo);
     PctLinea(lineaBorrar, QStringLiteral("3"));
     Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'Grupo sin líneas')"));
-    const int grupoBorrar = erpsim::IdPorNombre(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo sin líneas"));
+    const int grupoBorrar = sx::test::IdDe(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo sin líneas"));
     PctGrupo(grupoBorrar, QStringLiteral("2"));
 
     const auto cuenta = [&](const QString &sql) { return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM ") + sql).toInt(); };
@@ -561,7 +562,7 @@ TEST_F(Monedero, DeletingErpRecordsCascadesToTheWalletRows)
 
     // Customer types and payment methods take their wallet flags with them.
     Ejecutar(ruta, QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE) VALUES (-1, 'Temporal')"));
-    const int tipo = erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Temporal"));
+    const int tipo = sx::test::IdDe(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Temporal"));
     Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES VALUES (%1, 'S')").arg(tipo));
     Ejecutar(ruta, QStringLiteral("DELETE FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo));
     EXPECT_EQ(cuenta(QStringLiteral("KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo)), 0);
@@ -1024,6 +1025,8 @@ TEST_F(Monedero, ABackupRestoresAndTheRestoredDatabasePostsCorrectly)
     ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
     QTemporaryDir otro;
     const QString restaurada = erpsim::RutaEmpresa(otro.path(), kEmpresa);
+    // The restored copy goes with this test; TearDown checks the fixture's own database.
+    const auto deVuelta = qScopeGuard([this, original = ruta]() { ruta = original; });
     s = Correr(QStringLiteral("gbak"), {QStringLiteral("-c"), respaldo, restaurada, QStringLiteral("-user"),
                                         QStringLiteral("SYSDBA")});
     ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
