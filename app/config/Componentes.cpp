@@ -1,5 +1,6 @@
 #include "config/Componentes.h"
 
+#include "config/Rutas.h"
 #include "profile/ComponentesQt.h"
 
 #include <QCoreApplication>
@@ -50,10 +51,12 @@ QString BibliotecaDeComponente(const QString &progId)
     const QString registrada = registro.value(progId + QLatin1Char('/') + componentes::kBiblioteca).toString();
     if (!registrada.isEmpty() && sirve(registrada, progId))
         return registrada;
-    const QDir carpeta(QCoreApplication::applicationDirPath());
-    for (const QFileInfo &f : carpeta.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
-        if (sirve(f.absoluteFilePath(), progId))
-            return f.absoluteFilePath();
+    // Beside the program (a build tree), then the installation's library folder.
+    const QDir programa(QCoreApplication::applicationDirPath());
+    for (const QDir &carpeta : {programa, QDir(programa.filePath(kBibliotecasInstaladas))})
+        for (const QFileInfo &f : carpeta.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
+            if (sirve(f.absoluteFilePath(), progId))
+                return f.absoluteFilePath();
     return QString();
 }
 

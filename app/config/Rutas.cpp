@@ -3,14 +3,30 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace sx {
 
-QString CarpetaPrograma()
+bool EsInstalacion(const QString &carpetaEjecutable)
+{
+    return QFileInfo(QDir(carpetaEjecutable).filePath(kBibliotecasInstaladas)).isDir();
+}
+
+QString CarpetaProgramaDe(const QString &carpetaEjecutable)
 {
     const QString home = qEnvironmentVariable("SALDEXA_HOME");
-    return QDir::cleanPath(home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath());
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absolutePath());
+    if (!EsInstalacion(carpetaEjecutable))
+        return QDir::cleanPath(carpetaEjecutable);
+    const QString propia =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Saldexa"));
+    QDir().mkpath(propia);
+    return QDir::cleanPath(propia);
 }
+
+QString CarpetaPrograma() { return CarpetaProgramaDe(QCoreApplication::applicationDirPath()); }
 
 QString CarpetaConexiones() { return QDir(CarpetaPrograma()).filePath(QStringLiteral("Conexiones")); }
 

@@ -7,7 +7,20 @@
 
 namespace sx {
 
-// SALDEXA_HOME when set, else the executable's folder; no final separator.
+// The private library folder of an installation, relative to the folder of the
+// executables (bin/../lib/saldexa): the Perfilon plugin lives there.
+inline const QString kBibliotecasInstaladas = QStringLiteral("../lib/saldexa");
+
+// Whether the executables in this folder are an installation (the library
+// folder beside them exists) rather than a build tree.
+bool EsInstalacion(const QString &carpetaEjecutable);
+
+// The program folder for executables in carpetaEjecutable: SALDEXA_HOME when
+// set; for an installation, whose folders are not writable, the per-user
+// "$XDG_DATA_HOME/Saldexa" (created when missing); else the executable's
+// folder. No final separator.
+QString CarpetaProgramaDe(const QString &carpetaEjecutable);
+// CarpetaProgramaDe(the running executable's folder).
 QString CarpetaPrograma();
 // <program folder>/Conexiones
 QString CarpetaConexiones();

@@ -4,6 +4,9 @@
 #include "config/Rutas.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,6 +26,40 @@ TEST(Rutas, ProgramFolderFromSaldexaHomeElseTheExecutable)
         prueba::Entorno e("SALDEXA_HOME", "");
         EXPECT_EQ(sx::CarpetaPrograma(), QCoreApplication::applicationDirPath());
     }
+}
+
+TEST(Rutas, InstalledProgramKeepsItsFolderPerUser)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    const QString construccion = raiz.filePath("build/bin");
+    const QString instalada = raiz.filePath("usr/bin");
+    ASSERT_TRUE(QDir().mkpath(construccion));
+    ASSERT_TRUE(QDir().mkpath(instalada));
+    ASSERT_TRUE(QDir().mkpath(raiz.filePath("usr/lib/saldexa")));
+    const QString datosUsuario = raiz.filePath("datos-usuario");
+    prueba::Entorno xdg("XDG_DATA_HOME", datosUsuario.toUtf8());
+
+    const struct {
+        const char *nombre;
+        QString ejecutable;
+        QByteArray home;
+        QString esperada;
+    } casos[] = {
+        {"build tree", construccion, "", construccion},
+        {"installed", instalada, "", datosUsuario + "/Saldexa"},
+        {"installed, SALDEXA_HOME", instalada, "/srv/saldexa", "/srv/saldexa"},
+        {"build tree, SALDEXA_HOME", construccion, "/srv/saldexa", "/srv/saldexa"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        prueba::Entorno home("SALDEXA_HOME", c.home);
+        EXPECT_EQ(sx::CarpetaProgramaDe(c.ejecutable), c.esperada);
+    }
+    // The per-user folder is made, so the catalogue can be created in it.
+    EXPECT_TRUE(QFileInfo(datosUsuario + "/Saldexa").isDir());
+    EXPECT_FALSE(sx::EsInstalacion(construccion));
+    EXPECT_TRUE(sx::EsInstalacion(instalada));
 }
 
 TEST(Rutas, FinalSeparatorFollowsTheFoldersStyle)
