@@ -139,10 +139,15 @@ void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &Ti
     clienteId_ = PlClienteId;
     monedaId_ = PlMonedaId;
 
-    // One pattern for the whole text; wildcards the user types keep their meaning.
-    QString patron = F_DuplicarApostrofos(texto).toLower();
-    const QString condicion = modo == 1 ? QStringLiteral("LIKE '%") + patron + QStringLiteral("%' ")
-                                        : QStringLiteral("LIKE '") + patron + QStringLiteral("%' ");
+    // One pattern for the whole text, taken literally: a "%" or "_" typed is
+    // looked for as that character, not as a wildcard.
+    QString literal = texto.toLower();
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    const QString patron = F_DuplicarApostrofos(literal);
+    const QString condicion = (modo == 1 ? QStringLiteral("LIKE '%") : QStringLiteral("LIKE '")) + patron
+        + QStringLiteral("%' ESCAPE '\\' ");
 
     const bool porClave = buscarEn_ == kBuscarArticulosClave;
     F_PrepararResultadosArticulos(porClave);

@@ -33,6 +33,11 @@ protected:
                 .arg(soloBarras));
         articulo(QStringLiteral("ÑANDÚ de peluche"), {QStringLiteral("NAN-1")});
         apostrofo = articulo(QStringLiteral("Llave D'Artagnan"), {QStringLiteral("LL'01")});
+        // Texts with the pattern characters, and look-alikes they must not match.
+        articulo(QStringLiteral("Quórum 50% extra"), {QStringLiteral("QRM_50%")});
+        articulo(QStringLiteral("Quórum 50 piezas"), {QStringLiteral("QRMX50Z")});
+        articulo(QStringLiteral("Quórum tubo 1\\2 \"largo\""), {QStringLiteral("QRM\\1")});
+        articulo(QStringLiteral("Quórum Кофе 😀"), {QStringLiteral("QRM-Ж")});
 
         ventana = new QWidget;
         ventana->setObjectName(QStringLiteral("Origen"));
@@ -175,7 +180,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Only a bar code matched: the article is listed with it.
         CasoBusqueda{"ClaveDeBarras", "ARTICULOS_CLAVE", "99900011", 0, {"zirconio rojo|9990001112223"}},
         CasoBusqueda{"ClaveConApostrofo", "ARTICULOS_CLAVE", "ll'0", 0, {"Llave D'Artagnan|LL'01"}},
-        CasoBusqueda{"ClaveAlPrincipioNoEnMedio", "ARTICULOS_CLAVE", "tz-", 0, {}}),
+        CasoBusqueda{"ClaveAlPrincipioNoEnMedio", "ARTICULOS_CLAVE", "tz-", 0, {}},
+        // What staff type is looked for as typed: "%" and "_" are not wildcards.
+        CasoBusqueda{"NombrePorcentaje", "ARTICULOS_NOMBRE", "50%", 1, {"Quórum 50% extra|QRM_50%"}},
+        CasoBusqueda{"NombreGuionBajoNoEsComodin", "ARTICULOS_NOMBRE", "quórum_50", 1, {}},
+        CasoBusqueda{"ClaveGuionBajo", "ARTICULOS_CLAVE", "qrm_", 0, {"Quórum 50% extra|QRM_50%"}},
+        CasoBusqueda{"ClavePorcentajeAlFinal", "ARTICULOS_CLAVE", "qrm_50%", 0, {"Quórum 50% extra|QRM_50%"}},
+        CasoBusqueda{"NombreBarraYComillas", "ARTICULOS_NOMBRE", "1\\2 \"largo\"", 1,
+                     {"Quórum tubo 1\\2 \"largo\"|QRM\\1"}},
+        CasoBusqueda{"ClaveBarraInvertida", "ARTICULOS_CLAVE", "qrm\\", 0, {"Quórum tubo 1\\2 \"largo\"|QRM\\1"}},
+        CasoBusqueda{"NombreCirilicoYEmoji", "ARTICULOS_NOMBRE", "КОФЕ 😀", 1, {"Quórum Кофе 😀|QRM-Ж"}},
+        CasoBusqueda{"ClaveCirilica", "ARTICULOS_CLAVE", "qrm-ж", 0, {"Quórum Кофе 😀|QRM-Ж"}},
+        CasoBusqueda{"ApostrofoSuelto", "ARTICULOS_NOMBRE", "'", 1, {"Llave D'Artagnan|LL'01"}}),
     [](const ::testing::TestParamInfo<CasoBusqueda> &i) { return std::string(i.param.nombre); });
 
 TEST_F(PruebaBuscar, EmptyTextListsActiveArticlesEachOnce)
