@@ -5,6 +5,7 @@
 #include "config/Catalogo.h"
 #include "config/Conexiones.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -444,6 +445,101 @@ TEST_F(ConexionesPrueba, EnterPasaDeCampoEnCampo)
     EXPECT_TRUE(c->isVisible()); // Enter did not accept the dialog
     EXPECT_FALSE(QFile::exists(catalogo()));
 }
+
+// ---- keyboard only ------------------------------------------------------------
+
+struct CasoTecladoConexion {
+    const char *nombre;
+    bool abrirGuardada;  // ABRIR an entry stored as Remota "Matriz", else NUEVO
+    const char *tipo;    // letter typed in the type box, "" keeps it
+    const char *nombreConexion; // typed in the name box (NUEVO only)
+    const char *servidor;       // typed in the server box when it is enabled
+    const char *carpeta;        // typed in the folder box
+    Qt::Key avance;
+};
+
+void PrintTo(const CasoTecladoConexion &c, std::ostream *os) { *os << c.nombre; }
+
+class TecladoConexion : public ConexionesPrueba, public ::testing::WithParamInterface<CasoTecladoConexion> {};
+
+// Enter or Tab through every control, Space on Aceptar: the stored section
+// reads back as the window showed it.
+TEST_P(TecladoConexion, LoQueMostroLaVentanaEsLoQueSeGuarda)
+{
+    const CasoTecladoConexion &k = GetParam();
+    const QString textoAvance = k.avance == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
+    auto pulsar = [](Qt::Key tecla, const QString &texto) {
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), tecla, texto, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), tecla, texto, Qt::NoModifier);
+    };
+    auto avanzar = [&] { pulsar(k.avance, textoAvance); };
+    auto teclear = [&](const QString &texto) {
+        for (QChar ch : texto)
+            pulsar(Qt::Key(ch.toUpper().unicode()), QString(ch));
+    };
+
+    if (k.abrirGuardada) {
+        Conexiones *primera = abrir(QString(), QStringLiteral("NUEVO"));
+        hijo<QComboBox>(primera, "CboTipoConexion")->setCurrentText(QStringLiteral("Remota"));
+        hijo<QComboBox>(primera, "CboServidor")->setEditText(QStringLiteral("srv1"));
+        llenar(primera, QStringLiteral("Matriz"), QStringLiteral("/datos/matriz/"));
+        clic(primera, "CmdAceptar");
+        ASSERT_EQ(primera->result(), QDialog::Accepted);
+    }
+    Conexiones *c = abrir(k.abrirGuardada ? QStringLiteral("Matriz") : QString(),
+                          k.abrirGuardada ? QStringLiteral("ABRIR") : QStringLiteral("NUEVO"));
+    c->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+    auto *tipo = hijo<QComboBox>(c, "CboTipoConexion");
+    auto *nombre = hijo<QLineEdit>(c, "TxtNombre");
+    auto *servidor = hijo<QComboBox>(c, "CboServidor");
+    auto *protocolo = hijo<QComboBox>(c, "CboProtocolo");
+    auto *carpeta = hijo<QLineEdit>(c, "TxtCarpetaDatos");
+
+    tipo->setFocus();
+    teclear(QString::fromUtf8(k.tipo));
+    avanzar();
+    if (nombre->isEnabled()) {
+        ASSERT_TRUE(nombre->hasFocus());
+        teclear(QString::fromUtf8(k.nombreConexion));
+        avanzar();
+    }
+    if (servidor->isEnabled()) {
+        ASSERT_TRUE(servidor->hasFocus());
+        teclear(QString::fromUtf8(k.servidor));
+        avanzar();
+        ASSERT_TRUE(protocolo->hasFocus());
+        avanzar();
+    }
+    ASSERT_TRUE(carpeta->hasFocus());
+    teclear(QString::fromUtf8(k.carpeta));
+    avanzar();
+    ASSERT_TRUE(hijo<QPushButton>(c, "CmdAceptar")->hasFocus());
+
+    const QString seccion = QLatin1Char('[') + nombre->text() + QStringLiteral("]\r\nTipo de conexion=")
+        + tipo->currentText() + QStringLiteral("\r\nNombre=") + nombre->text() + QStringLiteral("\r\nServidor=")
+        + servidor->currentText() + QStringLiteral("\r\nProtocolo=") + protocolo->currentText()
+        + QStringLiteral("\r\nCarpeta de datos=") + carpeta->text() + QStringLiteral("\r\n");
+    pulsar(Qt::Key_Space, QStringLiteral(" "));
+
+    EXPECT_TRUE(mensajes.mostrados.isEmpty());
+    EXPECT_EQ(c->result(), QDialog::Accepted);
+    const QString archivo = leerCatalogo();
+    EXPECT_TRUE(archivo.contains(seccion)) << archivo.toStdString() << "\nexpected: " << seccion.toStdString();
+    EXPECT_EQ(archivo.count(QLatin1Char('[') + nombre->text() + QLatin1Char(']')), 1);
+    EXPECT_EQ(itemsLista().count(nombre->text()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conexiones, TecladoConexion,
+    ::testing::Values(
+        CasoTecladoConexion{"NuevaLocalEnter", false, "", "Caja dos", "", "/datos/caja/", Qt::Key_Return},
+        CasoTecladoConexion{"NuevaLocalTab", false, "", "Caja dos", "", "/datos/caja/", Qt::Key_Tab},
+        CasoTecladoConexion{"NuevaRemotaEnter", false, "r", "Sucursal", "srv2", "/datos/suc/", Qt::Key_Return},
+        CasoTecladoConexion{"NuevaRemotaTab", false, "r", "Sucursal", "srv2", "/datos/suc/", Qt::Key_Tab},
+        CasoTecladoConexion{"GuardadaEnter", true, "", "", "srv9", "/datos/otra/", Qt::Key_Return},
+        CasoTecladoConexion{"GuardadaTab", true, "", "", "srv9", "/datos/otra/", Qt::Key_Tab}),
+    [](const ::testing::TestParamInfo<CasoTecladoConexion> &i) { return std::string(i.param.nombre); });
 
 } // namespace
 } // namespace sx::prueba

@@ -10,6 +10,7 @@
 #include "startup/Login.h"
 #include "startup/SelEmpresa.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -157,6 +158,35 @@ TEST_F(LoginPrueba, EnterPasaAlSiguienteYSeleccionaElTexto)
     EXPECT_TRUE(l->cboConexion()->hasFocus());
     QTest::keyClick(l->cboConexion(), Qt::Key_Return);
     EXPECT_TRUE(boton(l, "CmdAceptar")->hasFocus());
+}
+
+// Enter or Tab through the form, each key released where the focus has gone
+// (as the window system delivers it): the restored connection stays chosen.
+TEST_F(LoginPrueba, LaConexionRestauradaSigueAlPasarConEnterOTab)
+{
+    escribirCatalogo({QStringLiteral("[Local]"), QStringLiteral("Tipo de conexion=Local"), QStringLiteral("[Oficina]"),
+                      QStringLiteral("Tipo de conexion=Remota")});
+    fijarConfig(QStringLiteral("CONEXION"), QStringLiteral("Default"), QStringLiteral("Oficina"));
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        Login *l = abrirLogin();
+        ASSERT_EQ(l->cboConexion()->currentText(), QStringLiteral("Oficina"));
+        const QString texto = tecla == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
+        auto pulsar = [&] {
+            QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), tecla, texto, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), tecla, texto, Qt::NoModifier);
+        };
+        txt(l, "TxtNombreUsuario")->setFocus();
+        pulsar();
+        pulsar();
+        ASSERT_TRUE(l->cboConexion()->hasFocus());
+        EXPECT_EQ(l->cboConexion()->currentText(), QStringLiteral("Oficina"));
+        EXPECT_EQ(l->cboConexion()->currentIndex(), 1);
+        pulsar();
+        EXPECT_TRUE(boton(l, "CmdAceptar")->hasFocus());
+        EXPECT_EQ(l->cboConexion()->currentText(), QStringLiteral("Oficina"));
+        l->close();
+    }
 }
 
 TEST_F(LoginPrueba, CancelarGuardaLaConexionYCierra)
