@@ -3,6 +3,7 @@
 // flags, the audit columns) and the texts staff type, stored and read back
 // exactly or refused with a message.
 #include "../main/PruebaPrincipal.h"
+#include "TextosTecleados.h"
 
 #include "editors/RegistroFormaCobro.h"
 #include "editors/RegistroPolitica.h"
@@ -10,34 +11,6 @@
 
 namespace sx::test {
 namespace {
-
-// Texts as staff type or paste them into a name field.
-struct TextoTecleado {
-    const char *que;
-    QString texto;
-    bool cabe; // else refused with the editor's message for a long or empty name
-};
-
-const TextoTecleado kTextos[] = {
-    {"Apostrofos", QStringLiteral("O'Brien ''doble'' '"), true},
-    {"Comillas", QStringLiteral("Caja \"Norte\""), true},
-    {"Barras", QStringLiteral("A\\B\\\\C/D"), true},
-    {"ComodinesSql", QStringLiteral("50% de_descuento %_"), true},
-    {"AcentosYEnie", QStringLiteral("Añejo Peñón Ü É"), true},
-    {"Euro", QStringLiteral("Vale de 100 €"), true},
-    {"Emoji", QStringLiteral("Clientes 😀🎉"), true},
-    {"Cirilico", QStringLiteral("Оптовые клиенты"), true},
-    {"DerechaAIzquierda", QStringLiteral("לקוחות קבועים"), true},
-    {"BlancosAlosLados", QStringLiteral("  Con blancos  "), true},
-    {"PuntoYComa", QStringLiteral("x'); DELETE FROM TIPOS_CLIENTES; --"), true},
-    {"LargoMaximo", QString(50, u'n'), true},
-    {"LargoMaximoEmoji", QString(50, u'x').replace(0, 1, QStringLiteral("😀")), true},
-    {"UnoDeMas", QString(51, u'n'), false},
-    {"Vacio", QString(), false},
-    {"SoloBlancos", QStringLiteral("   "), false},
-};
-
-std::string nombreTexto(const ::testing::TestParamInfo<TextoTecleado> &i) { return i.param.que; }
 
 class PruebaRegistros : public PruebaEmpresa {
 protected:
