@@ -1,0 +1,172 @@
+// The README's screenshots: the real windows on the demo company, each one
+// rendered into a PNG. Run by scripts/screenshots under Xvfb, by hand.
+//   saldexa-capturas DATA_FOLDER OUTPUT_FOLDER
+// DATA_FOLDER holds System/Config.fdb and DEMO.FDB with the wallet installed;
+// the program folder (SALDEXA_HOME) is the caller's.
+#include "editors/AbrirDesdeLista.h"
+#include "editors/EditorBase.h"
+#include "editors/FormasCobro.h"
+#include "editors/PoliticasMonedero.h"
+#include "editors/TiposClientes.h"
+#include "main/ConfigGrid.h"
+#include "main/Grid.h"
+#include "main/Iconos.h"
+#include "main/Principal.h"
+#include "startup/Desarrollo.h"
+#include "startup/Login.h"
+#include "ui/Mensajes.h"
+#include "ui/Traducciones.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Messages go to the terminal, answered with their default button.
+class MensajesEnConsola : public sx::Mensajero {
+public:
+    sx::Respuesta mostrar(const sx::Mensaje &m) override
+    {
+        std::printf("mensaje: %s\n", qUtf8Printable(m.texto));
+        return m.predeterminada;
+    }
+};
+
+void esperar(int ms)
+{
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+QString g_salida;
+int g_fallas = 0;
+
+void capturar(QWidget *w, const QString &nombre)
+{
+    if (!w) {
+        std::fprintf(stderr, "saldexa-capturas: no window for %s\n", qUtf8Printable(nombre));
+        ++g_fallas;
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    esperar(600);
+    const QString ruta = QDir(g_salida).filePath(nombre + QStringLiteral(".png"));
+    if (w->grab().save(ruta)) {
+        std::printf("%s\n", qUtf8Printable(ruta));
+    } else {
+        std::fprintf(stderr, "saldexa-capturas: cannot write %s\n", qUtf8Printable(ruta));
+        ++g_fallas;
+    }
+}
+
+// Opens the first row of the list in its editor.
+sx::EditorBase *abrirPrimera(sx::Principal *p, const QString &clave, const QString &columnaId, const QString &tabla,
+                             const QString &forma)
+{
+    p->MostrarLista(clave);
+    esperar(300);
+    sx::Grid *g = p->GridVista();
+    if (!g || g->RowCount() < 1)
+        return nullptr;
+    sx::F_AbrirDesdeLista(g->CellText(1, columnaId).toInt(), tabla, g, p);
+    return sx::EditorBase::Ventana(forma);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Saldexa"));
+    QApplication::setOrganizationName(QStringLiteral("Telvoro"));
+    sx::CargarTraduccionesQt();
+    QApplication::setFont(sx::FuenteTahoma(9));
+    QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
+    sx::F_ConectarEditores();
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "Uso: saldexa-capturas CARPETA_DATOS CARPETA_SALIDA\n");
+        return 2;
+    }
+    g_salida = args.at(2);
+    QDir().mkpath(g_salida);
+    MensajesEnConsola mensajes;
+
+    {
+        auto *login = new sx::Login;
+        capturar(login, QStringLiteral("login"));
+        delete login;
+    }
+
+    sx::EntradaDesarrollo entrada;
+    entrada.pedida = true;
+    entrada.empresa = QStringLiteral("DEMO");
+    entrada.carpeta = args.at(1);
+    QString error;
+    if (!sx::F_AbrirEmpresaDirecta(entrada, &error)) {
+        std::fprintf(stderr, "saldexa-capturas: %s\n", qUtf8Printable(error));
+        return 1;
+    }
+    sx::Principal *p = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *x = qobject_cast<sx::Principal *>(w))
+            p = x;
+    if (!p)
+        return 1;
+    esperar(800);
+    capturar(p, QStringLiteral("principal"));
+
+    // A policy, so that its list and editor have something to show.
+    p->MostrarLista(sx::kListaPoliticas);
+    sx::F_NuevaPoliticaMonedero(p->GridVista(), p);
+    if (sx::EditorBase *e = sx::EditorBase::Ventana(sx::PoliticasMonedero::kForma)) {
+        e->CajaNombre()->setText(QStringLiteral("Clientes frecuentes"));
+        if (auto *pct = e->findChild<QLineEdit *>(QStringLiteral("TxtMonederoGral")))
+            pct->setText(QStringLiteral("3"));
+        if (auto *activa = e->findChild<QCheckBox *>(QStringLiteral("ChkActivaMonedero")))
+            activa->setChecked(true);
+        capturar(e, QStringLiteral("editor-politica-nueva"));
+        e->F_GuardarYCerrar();
+        esperar(300);
+    }
+
+    const struct {
+        QString clave, nombre;
+    } listas[] = {
+        {sx::kListaPoliticas, QStringLiteral("lista-politicas")},
+        {sx::kListaFormasCobro, QStringLiteral("lista-formas-cobro")},
+        {sx::kListaTiposClientes, QStringLiteral("lista-tipos-clientes")},
+    };
+    for (const auto &l : listas) {
+        p->MostrarLista(l.clave);
+        capturar(p, l.nombre);
+    }
+
+    const struct {
+        QString clave, columnaId, tabla, forma, nombre;
+    } editores[] = {
+        {sx::kListaPoliticas, QStringLiteral("POLITICA_MONEDERO_ID"), QStringLiteral("POLITICAS_MONEDERO"),
+         sx::PoliticasMonedero::kForma, QStringLiteral("editor-politica")},
+        {sx::kListaFormasCobro, QStringLiteral("FORMA_COBRO_ID"), QStringLiteral("FORMAS_COBROS"),
+         sx::FormasCobro::kForma, QStringLiteral("editor-forma-cobro")},
+        {sx::kListaTiposClientes, QStringLiteral("TIPO_CLIENTE_ID"), QStringLiteral("TIPOS_CLIENTES"),
+         sx::TiposClientes::kForma, QStringLiteral("editor-tipo-cliente")},
+    };
+    for (const auto &e : editores) {
+        sx::EditorBase *editor = abrirPrimera(p, e.clave, e.columnaId, e.tabla, e.forma);
+        capturar(editor, e.nombre);
+        if (editor)
+            editor->close();
+        esperar(200);
+    }
+    std::fflush(stdout);
+    return g_fallas == 0 ? 0 : 1;
+}
