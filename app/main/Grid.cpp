@@ -888,6 +888,10 @@ void Grid::keyPressEvent(QKeyEvent *e)
         e->accept(); // Enter belongs to the grid's handlers, never to a default button
         return;
     }
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        e->ignore(); // Ctrl+Tab changes the page of a tab control around the grid
+        return;
+    }
     if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(e->modifiers() & Qt::ControlModifier)
         && currentIndex().isValid()) {
         // Past the last cell (or before the first) Tab leaves the grid instead of wrapping.

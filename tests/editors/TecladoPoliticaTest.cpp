@@ -17,19 +17,20 @@ protected:
     static QLineEdit *pctje(QWidget *e) { return hijo<QLineEdit>(e, QStringLiteral("TxtMonederoGral")); }
     static QCheckBox *activa(QWidget *e) { return hijo<QCheckBox>(e, QStringLiteral("ChkActivaMonedero")); }
 
-    // "name|percentage" of every complete row, as the grid shows it; a cell
-    // still being edited counts with the text of its editor.
-    static QStringList mostrados(Grid *g, const QString &columnaNombre)
+    // The given columns of every row whose first one is filled, joined by "|",
+    // as the grid shows them; a cell still being edited counts with the text
+    // of its editor.
+    static QStringList mostrados(Grid *g, const QStringList &columnas)
     {
         QStringList r;
         for (int f = 1; f <= g->RowCount(); ++f) {
-            auto texto = [&](const QString &columna) {
+            QStringList campos;
+            for (const QString &columna : columnas) {
                 const int col = g->ColIndex(columna);
-                return g->EditRow() == f && g->EditCol() == col ? g->EditorText() : g->CellText(f, col);
-            };
-            const QString n = texto(columnaNombre), p = texto(QStringLiteral("PCTJE_MONEDERO"));
-            if (!n.isEmpty())
-                r << n + QLatin1Char('|') + p;
+                campos << (g->EditRow() == f && g->EditCol() == col ? g->EditorText() : g->CellText(f, col));
+            }
+            if (!campos.first().isEmpty())
+                r << campos.join(u'|');
         }
         r.sort();
         return r;
@@ -59,6 +60,7 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
     const QString textoAvance = avance == Qt::Key_Tab ? QStringLiteral("\t") : QStringLiteral("\r");
     auto avanzar = [&] { pulsar(avance, textoAvance); };
 
+    articulo(QStringLiteral("Abanico de mano"), {QStringLiteral("ABA-1")});
     PoliticasMonedero *e = nullptr;
     int id = 0;
     if (existente) {
@@ -104,15 +106,50 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
         ASSERT_EQ(g->CurCol(), g->ColIndex(QStringLiteral("PCTJE_MONEDERO")));
         teclear(QStringLiteral("7.5"));
     }
-    // Saved from inside the cell editor.
-    ASSERT_TRUE(g->Editing());
+    // Enter commits the percentage; Ctrl+Tab goes on to the lines tab and its grid.
+    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(g->Editing());
+    pulsar(Qt::Key_Tab, QStringLiteral("\t"), Qt::ControlModifier);
+    Grid *l = e->GridLineas();
+    ASSERT_EQ(e->GridActual(), l);
+    ASSERT_TRUE(l->hasFocus());
+    pulsar(Qt::Key_F2);
+    ASSERT_TRUE(l->Editing());
+    teclear(QStringLiteral("c"));
+    avanzar();
+    ASSERT_FALSE(l->CellText(1, QStringLiteral("LINEA_ARTICULO_ID")).isEmpty());
+    ASSERT_EQ(l->CurCol(), l->ColIndex(QStringLiteral("PCTJE_MONEDERO")));
+    teclear(QStringLiteral("2.25"));
+    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_FALSE(l->Editing());
+    // The articles: a key typed is looked up on leaving its cell.
+    pulsar(Qt::Key_Tab, QStringLiteral("\t"), Qt::ControlModifier);
+    Grid *a = e->GridArticulos();
+    ASSERT_EQ(e->GridActual(), a);
+    ASSERT_TRUE(a->hasFocus());
+    ASSERT_EQ(a->CurCol(), a->ColIndex(QStringLiteral("CLAVE_ARTICULO")));
+    teclear(QStringLiteral("ABA-1"));
+    avanzar();
+    ASSERT_EQ(a->CellText(1, QStringLiteral("NOMBRE_ARTICULO")), QStringLiteral("Abanico de mano"));
+    avanzar();
+    ASSERT_EQ(a->CurCol(), a->ColIndex(QStringLiteral("PCTJE_MONEDERO")));
+    teclear(QStringLiteral("12.5"));
+
+    // Saved from inside the cell editor of the last grid.
+    ASSERT_TRUE(a->Editing());
     const QString nombreMostrado = nombre(e)->text();
     const QString pctjeMostrado = pctje(e)->text();
     const QString activaMostrada = activa(e)->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    const QStringList gruposMostrados = mostrados(g, QStringLiteral("GRUPO_LINEA_ID"));
+    const QString pct = QStringLiteral("PCTJE_MONEDERO");
+    const QStringList gruposMostrados = mostrados(g, {QStringLiteral("GRUPO_LINEA_ID"), pct});
+    const QStringList lineasMostradas = mostrados(l, {QStringLiteral("LINEA_ARTICULO_ID"), pct});
+    const QStringList articulosMostrados =
+        mostrados(a, {QStringLiteral("CLAVE_ARTICULO"), QStringLiteral("NOMBRE_ARTICULO"), pct});
     EXPECT_EQ(nombreMostrado, QStringLiteral("Verano dos"));
     EXPECT_EQ(gruposMostrados, existente ? QStringList{QStringLiteral("Ferretería|6")}
                                          : QStringList{QStringLiteral("Hogar|7.5")});
+    EXPECT_EQ(lineasMostradas.size(), 1);
+    EXPECT_EQ(articulosMostrados, QStringList{QStringLiteral("ABA-1|Abanico de mano|12.5")});
     QPointer<PoliticasMonedero> ventana(e);
     pulsar(guardar);
 
@@ -123,8 +160,8 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
     EXPECT_EQ(cabecera(id), QStringList{nombreMostrado + QLatin1Char('|') + pctjeMostrado + QLatin1Char('|')
                                         + activaMostrada});
     EXPECT_EQ(grupos(id), gruposMostrados);
-    EXPECT_TRUE(lineas(id).isEmpty());
-    EXPECT_TRUE(articulos(id).isEmpty());
+    EXPECT_EQ(lineas(id), lineasMostradas);
+    EXPECT_EQ(articulos(id), articulosMostrados);
 
     // The list shows the saved policy and counts its rows.
     const int fila = lista()->FindRow(QStringLiteral("POLITICA_MONEDERO_ID"), QString::number(id));
