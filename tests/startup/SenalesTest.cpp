@@ -2,6 +2,7 @@
 // questions, with its open transaction rolled back, also while a question is
 // already up. The program runs as a child process (tests/startup/HijoSenales.cpp).
 #include "EntornoInicio.h"
+#include "LecturaPrueba.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -79,7 +80,7 @@ TEST_P(Terminacion, TerminaSinPreguntarYDeshaceLaTransaccion)
 
     // The child's embedded engine holds the file: what is there is read before and after it.
     const QString nombres = QStringLiteral("SELECT LIST(FORMA_COBRO_ID || '=' || NOMBRE) FROM FORMAS_COBRO");
-    const QString nombresAntes = erpsim::LeerValor(empresa, nombres).aTexto();
+    const QString nombresAntes = sx::test::Leer(empresa, nombres).aTexto();
     ASSERT_FALSE(nombresAntes.isEmpty());
 
     QProcess hijo;
@@ -116,9 +117,9 @@ TEST_P(Terminacion, TerminaSinPreguntarYDeshaceLaTransaccion)
     EXPECT_EQ(salida.count(QStringLiteral("PREGUNTA")), pregunta ? 1 : 0) << salida.toStdString();
 
     // Neither the editor's change nor the uncommitted row was written.
-    EXPECT_EQ(erpsim::LeerValor(empresa, nombres).aTexto(), nombresAntes);
+    EXPECT_EQ(sx::test::Leer(empresa, nombres).aTexto(), nombresAntes);
     // Rolled back, not abandoned: an abandoned transaction would hold the oldest interesting one back.
-    EXPECT_GT(erpsim::LeerValor(empresa, QStringLiteral("SELECT MON$OLDEST_TRANSACTION FROM MON$DATABASE")).aTexto()
+    EXPECT_GT(sx::test::Leer(empresa, QStringLiteral("SELECT MON$OLDEST_TRANSACTION FROM MON$DATABASE")).aTexto()
                   .toLongLong(),
               transaccion);
 }
