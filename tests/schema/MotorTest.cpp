@@ -487,7 +487,7 @@ TEST_F(Monedero, OtherDocumentKindsLeaveTheLedgerAndTheAttributeAlone)
         EXPECT_EQ(FilasLedger(), 0);
         EXPECT_EQ(Atributo(), QStringLiteral("123.45"));
         const erpsim::Resultado r = erpsim::Desaplicar(ruta, docto);
-        (void)r; // some kinds cannot be unposted; either way nothing of the wallet moves
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(FilasLedger(), 0);
         EXPECT_EQ(Atributo(), QStringLiteral("123.45"));
     }
