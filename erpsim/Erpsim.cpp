@@ -176,12 +176,6 @@ Resultado rutaNoLocal(const QString &ruta)
     return fallo(QStringLiteral("Las bases se crean en una carpeta local, no en \"%1\".").arg(ruta));
 }
 
-// The kinds whose posting marks the document posted (the others post nothing).
-bool marcaAplicado(char tipo)
-{
-    return QByteArrayLiteral("VvDOFCP").contains(tipo);
-}
-
 struct EstadoDocto {
     bool existe = false;
     char tipo = 0;
@@ -497,8 +491,6 @@ Resultado Desaplicar(const QString &rutaEmpresa, int doctoPvId)
         const EstadoDocto e = leerEstado(c, doctoPvId);
         if (!e.existe)
             return fallo(QStringLiteral("El documento %1 no existe.").arg(doctoPvId));
-        if (marcaAplicado(e.tipo) && !e.aplicado)
-            return fallo(QStringLiteral("El documento %1 no está aplicado.").arg(doctoPvId));
         c.ejecutar(QStringLiteral("EXECUTE PROCEDURE DESAPLICA_DOCTO_PV %1").arg(doctoPvId));
         c.ejecutar(QStringLiteral("UPDATE DOCTOS_PV SET APLICADO = 'N' WHERE DOCTO_PV_ID = %1").arg(doctoPvId));
         c.commitTrans();

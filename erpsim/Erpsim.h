@@ -129,8 +129,8 @@ Resultado CrearDocumento(const QString &rutaEmpresa, const Documento &d);
 // Refused only when the document does not exist.
 Resultado Aplicar(const QString &rutaEmpresa, int doctoPvId);
 // Unposts through EXECUTE PROCEDURE DESAPLICA_DOCTO_PV and then marks the
-// document not posted (APLICADO 'N'), as the point of sale does. Refused when the
-// document does not exist or is not posted.
+// document not posted (APLICADO 'N'), as the point of sale does, posted or not.
+// Refused only when the document does not exist.
 Resultado Desaplicar(const QString &rutaEmpresa, int doctoPvId);
 
 // A payment row added to a document, or an existing one changed.

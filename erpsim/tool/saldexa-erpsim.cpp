@@ -37,9 +37,9 @@ const char *const kAyuda = R"(Uso: saldexa-erpsim <orden> [opciones]
   return --db ARCHIVO --from VENTA [--customer CLIENTE] --line ... [--pay ...] [--post]
       Crea una devolución ligada a la venta VENTA (renglones por artículo).
   post --db ARCHIVO --doc ID
-      Aplica el documento con APLICA_DOCTO_PV.
+      Aplica el documento con APLICA_DOCTO_PV; uno ya aplicado se rechaza.
   unpost --db ARCHIVO --doc ID
-      Desaplica el documento con DESAPLICA_DOCTO_PV.
+      Desaplica el documento con DESAPLICA_DOCTO_PV; uno sin aplicar se rechaza.
   balance --db ARCHIVO --customer CLIENTE
       Escribe el saldo del monedero del cliente (KVR_CALC_SALDO_MON) y el que
       muestra su atributo SALDO_MONEDERO.
@@ -294,6 +294,21 @@ int ordenAplicar(const Argumentos &a, bool aplicar)
     int id = 0;
     if (db.isEmpty() || !entero(a.uno(QStringLiteral("--doc")), id))
         return fallar(QStringLiteral("Se necesitan --db ARCHIVO y --doc ID."), 2);
+    // As the point of sale's own buttons do, the tool posts only what is not
+    // posted and unposts only what is; the procedures themselves take either.
+    // The kinds without the mark (R, I, o) stay 'N' and go through.
+    Consulta q = Consultar(db, QStringLiteral("SELECT TIPO_DOCTO, APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(id));
+    if (!q.ok)
+        return fallar(q.error);
+    if (!q.rs.eof()) {
+        const QString tipo = q.rs.campo(0).aTexto();
+        const bool conMarca = tipo.size() == 1 && QStringLiteral("VvDOFCP").contains(tipo);
+        const bool aplicado = q.rs.campo(1).aTexto() == QLatin1String("S");
+        if (conMarca && aplicar && aplicado)
+            return fallar(QStringLiteral("El documento %1 ya está aplicado.").arg(id));
+        if (conMarca && !aplicar && !aplicado)
+            return fallar(QStringLiteral("El documento %1 no está aplicado.").arg(id));
+    }
     const Resultado r = aplicar ? Aplicar(db, id) : Desaplicar(db, id);
     if (!r)
         return fallar(r.error);

@@ -145,12 +145,19 @@ TEST(Herramienta, VentaCreadaYAplicadaDesdeLaLineaDeOrdenes)
               "Efectivo 50.00");
 
     EXPECT_EQ(correr({QStringLiteral("post"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(devolucion)}).codigo, 0);
+    // Like the point of sale's own buttons the tool posts a document once and
+    // unposts only a posted one (the erpsim helpers hand either to the procedures).
+    r = correr({QStringLiteral("post"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(devolucion)});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("El documento %1 ya está aplicado.").arg(devolucion))) << s(r.err);
+    EXPECT_TRUE(r.out.isEmpty()) << s(r.out);
     EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT ESTATUS FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "D");
     EXPECT_EQ(correr({QStringLiteral("unpost"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(venta)}).codigo, 0);
     EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta)).aTexto()), "N");
     r = correr({QStringLiteral("unpost"), QStringLiteral("--db"), db, QStringLiteral("--doc"), QString::number(venta)});
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("no está aplicado"))) << s(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("El documento %1 no está aplicado.").arg(venta))) << s(r.err);
+    EXPECT_TRUE(r.out.isEmpty()) << s(r.out);
 
     ASSERT_EQ(correr({QStringLiteral("integration"), QStringLiteral("--db"), db, QStringLiteral("--inventory"), QStringLiteral("N")}).codigo, 0);
     EXPECT_EQ(s(sx::test::Leer(db, QStringLiteral("SELECT VALOR FROM REGISTRY WHERE NOMBRE = 'INTEG_IN_PV'")).aTexto()), "N");

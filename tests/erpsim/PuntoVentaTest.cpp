@@ -275,7 +275,6 @@ TEST_F(PuntoVenta, RechazosDelPuntoDeVenta)
         Resultado res;
         QString mensaje;
     } casos[] = {
-        {"desaplicar sin aplicar", Desaplicar(r, pendiente), QStringLiteral("El documento %1 no está aplicado.").arg(pendiente)},
         {"aplicar inexistente", sx::erpsim::Aplicar(r, 999999), QStringLiteral("El documento 999999 no existe.")},
         {"desaplicar inexistente", Desaplicar(r, 999999), QStringLiteral("El documento 999999 no existe.")},
     };
@@ -285,6 +284,31 @@ TEST_F(PuntoVenta, RechazosDelPuntoDeVenta)
     }
     EXPECT_EQ(s(aplicado(aplicadoId)), "S");
     EXPECT_EQ(s(aplicado(pendiente)), "N");
+}
+
+// Posted or not, an existing document reaches the ERP's procedures: what a
+// second posting or an unposting of a pending document does is theirs to
+// decide, and a kinder stand-in would hide it from every test.
+TEST_F(PuntoVenta, AplicarYDesaplicarLleganSiempreAlProcedimiento)
+{
+    const int aplicadoId = ventaAplicada();
+    const int pendiente = crear(venta(cliente));
+    ASSERT_TRUE(Ejecutar(r, QStringLiteral("CREATE TABLE LLAMADAS (PROC CHAR(1), DOCTO INTEGER)")));
+    for (const char *proc : {"APLICA", "DESAPLICA"})
+        ASSERT_TRUE(Ejecutar(r, QStringLiteral("CREATE OR ALTER PROCEDURE %1_DOCTO_PV (V_DOCTO_PV_ID INTEGER) AS BEGIN "
+                                               "INSERT INTO LLAMADAS VALUES ('%2', :V_DOCTO_PV_ID); END")
+                                    .arg(QLatin1String(proc), QLatin1String(proc).left(1))));
+    const auto llamadas = [&](char proc, int docto) {
+        return entero(QStringLiteral("SELECT COUNT(*) FROM LLAMADAS WHERE PROC = '%1' AND DOCTO = %2").arg(proc).arg(docto));
+    };
+
+    const Resultado otraVez = sx::erpsim::Aplicar(r, aplicadoId);
+    EXPECT_TRUE(otraVez) << s(otraVez.error);
+    EXPECT_EQ(llamadas('A', aplicadoId), 1);
+    const Resultado sinAplicar = Desaplicar(r, pendiente);
+    EXPECT_TRUE(sinAplicar) << s(sinAplicar.error);
+    EXPECT_EQ(llamadas('D', pendiente), 1);
+    EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM LLAMADAS")), 2);
 }
 
 TEST_F(PuntoVenta, DocumentosInvalidosNoDejanNada)
