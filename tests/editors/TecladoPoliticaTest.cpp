@@ -267,5 +267,25 @@ TEST_F(TecladoPolitica, PercentageTypedIntoACellAndF6IsStored)
     EXPECT_EQ(grupos(idPolitica(QStringLiteral("Siete"))), QStringList{QStringLiteral("Hogar|7")});
 }
 
+// Closing a changed policy and answering "Sí" to save it also stores the cell
+// still being edited.
+TEST_F(TecladoPolitica, SavingFromTheCloseQuestionCommitsTheOpenCell)
+{
+    const int id = politica(QStringLiteral("Al cerrar"), QStringLiteral("1"));
+    agregarGrupo(id, QStringLiteral("Hogar"), QStringLiteral("2"));
+    PoliticasMonedero *e = modificar(id);
+    ASSERT_TRUE(e);
+    Grid *g = e->GridGrupos();
+    g->setFocus();
+    g->SetCurCell(1, QStringLiteral("PCTJE_MONEDERO"));
+    teclear(QStringLiteral("9"));
+    ASSERT_TRUE(g->Editing());
+    mensajes->responder(Respuesta::Si);
+    e->close();
+    ASSERT_EQ(mensajes->mostrados.size(), 1);
+    EXPECT_EQ(mensajes->mostrados.first().texto, kPreguntaGuardarCambios);
+    EXPECT_EQ(grupos(id), QStringList{QStringLiteral("Hogar|9")});
+}
+
 } // namespace
 } // namespace sx::test
