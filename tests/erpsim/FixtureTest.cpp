@@ -2,6 +2,7 @@
 // connection state by the program's own statement helpers.
 #include "ErpFixture.h"
 #include "LecturaPrueba.h"
+#include "Proceso.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "erpsim/Erpsim.h"
@@ -83,6 +84,36 @@ TEST_F(Fixture, LecturaFallidaFallaLaPrueba)
     EXPECT_NONFATAL_FAILURE(test::Adjuntos(g_ruta), "FALTA.FDB");
     EXPECT_NONFATAL_FAILURE(test::IdDe(g_ruta, QStringLiteral("CLIENTES"), QStringLiteral("x")), "FALTA.FDB");
     EXPECT_FALSE(QFileInfo::exists(g_ruta));
+}
+
+// The helper that runs the command-line programs: a program that hangs is
+// killed and reported with its own code, never read as a clean exit.
+TEST(Proceso, CodigoDeSalidaColgadoYCaido)
+{
+    const struct {
+        const char *nombre;
+        QString guion;
+        int espera;
+        QString entrada;
+        int codigo;
+        QString out;
+    } casos[] = {
+        {"termina bien", QStringLiteral("printf hola"), 30000, QString(), 0, QStringLiteral("hola")},
+        {"su propio código", QStringLiteral("exit 3"), 30000, QString(), 3, QString()},
+        {"lee la entrada", QStringLiteral("cat"), 30000, QStringLiteral("a\nb"), 0, QStringLiteral("a\nb")},
+        {"se cae", QStringLiteral("kill -9 $$"), 30000, QString(), sx::prueba::kNoTermino, QString()},
+        {"colgado", QStringLiteral("printf antes; exec sleep 60"), 300, QString(), sx::prueba::kColgado,
+         QStringLiteral("antes")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const sx::prueba::Salida s =
+            sx::prueba::Correr(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.guion}, c.espera, c.entrada);
+        EXPECT_EQ(s.codigo, c.codigo) << s.err.toStdString();
+        EXPECT_EQ(s.out, c.out);
+        EXPECT_EQ(s.err.contains(QStringLiteral("no terminó en 300 ms")), c.codigo == sx::prueba::kColgado)
+            << s.err.toStdString();
+    }
 }
 
 } // namespace

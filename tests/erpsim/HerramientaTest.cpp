@@ -1,5 +1,6 @@
 // saldexa-erpsim as the demo script and the benchmarks use it.
 #include "LecturaPrueba.h"
+#include "Proceso.h"
 #include "erpsim/Erpsim.h"
 
 #include <QDateTime>
@@ -16,31 +17,17 @@ using namespace sx::erpsim;
 
 std::string s(const QString &t) { return t.toStdString(); }
 
-struct Salida {
-    int codigo = -1;
-    QString out, err;
-};
+using sx::prueba::Salida;
 
 Salida correr(const QStringList &args, const QString &entrada = QString(), const QString &programa = QStringLiteral(ERPSIM_TOOL))
 {
-    QProcess p;
-    p.start(programa, args);
-    if (!entrada.isNull()) {
-        p.write(entrada.toUtf8());
-        p.closeWriteChannel();
-    }
-    Salida s;
-    if (!p.waitForFinished(120000))
-        return s;
-    s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.out = QString::fromUtf8(p.readAllStandardOutput());
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
+    return sx::prueba::Correr(programa, args, 120000, entrada);
 }
 
 QStringList nombresCortos(const QString &config)
 {
     Consulta q = Consultar(config, QStringLiteral("SELECT NOMBRE_CORTO FROM EMPRESAS ORDER BY NOMBRE_CORTO"));
+    EXPECT_TRUE(q.ok) << s(q.error);
     QStringList l;
     for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext())
         l << q.rs.campo(0).aTexto();
