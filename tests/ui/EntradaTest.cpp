@@ -311,13 +311,45 @@ TEST(Entrada, EnterAsTabDoesNotPressTheDialogsDefaultButton)
     EXPECT_TRUE(d.isVisible());
 }
 
+// Counts the key events any object of the application receives.
+class ContadorTeclas : public QObject {
+public:
+    int teclas = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)
+            ++teclas;
+        return false;
+    }
+};
+
+// With no focus widget there is nobody to send the Tab to: no key event goes
+// anywhere (not to a shown window's first field either) and no focus moves.
 TEST(Entrada, EnviarTabWithoutFocusWidgetDoesNothing)
 {
+    QWidget ventana;
+    auto *l = new QVBoxLayout(&ventana);
+    auto *a = new QLineEdit;
+    auto *b = new QLineEdit;
+    l->addWidget(a);
+    l->addWidget(b);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
     QApplication::setActiveWindow(nullptr);
     if (QWidget *w = QApplication::focusWidget())
         w->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+
+    ContadorTeclas contador;
+    qApp->installEventFilter(&contador);
     sx::F_EnviarTab();
-    SUCCEED();
+    QApplication::processEvents();
+    qApp->removeEventFilter(&contador);
+
+    EXPECT_EQ(contador.teclas, 0);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(a->hasFocus());
+    EXPECT_FALSE(b->hasFocus());
 }
 
 TEST(Entrada, FiltrarTeclaNumerica)
