@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,16 +201,52 @@ TEST_F(Ini, FailedWritesLeaveEverythingAsItWas)
     EXPECT_TRUE(sobrantes().isEmpty()) << sobrantes().join(',').toStdString();
 }
 
+// Root reads any file whatever its mode. While one of these lives, this thread
+// reaches files as another user (Linux file system uid): root's override of
+// file modes is dropped for this thread only, and comes back when it goes.
+class ComoUsuario {
+public:
+    explicit ComoUsuario(uid_t uid) : anterior_(static_cast<uid_t>(::setfsuid(uid)))
+    {
+        activo_ = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == uid; // -1 only reads it back
+    }
+    ~ComoUsuario() { ::setfsuid(anterior_); }
+    ComoUsuario(const ComoUsuario &) = delete;
+    ComoUsuario &operator=(const ComoUsuario &) = delete;
+    bool activo() const { return activo_; }
+
+private:
+    uid_t anterior_;
+    bool activo_ = false;
+};
+
+// A file that exists but cannot be read is not taken for an empty one and
+// replaced. The folder stays writable, so only the failed read stops the write.
 TEST_F(Ini, UnreadableFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     const QByteArray antes = "[S]\r\nk=1\r\n";
     Escribir(archivo(), antes);
     ASSERT_TRUE(QFile::setPermissions(archivo(), QFile::WriteOwner));
-    EXPECT_FALSE(EscribirPerfil(archivo(), "S", "j", "2"));
-    QFile::setPermissions(archivo(), QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray carpeta = QFile::encodeName(dir.path()), ruta = QFile::encodeName(archivo());
+    if (::geteuid() == 0) {
+        const uid_t nadie = 65534; // "nobody": owns the folder and the file, may not read the file
+        ASSERT_EQ(::chown(carpeta.constData(), nadie, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(ruta.constData(), nadie, static_cast<gid_t>(-1)), 0);
+        ComoUsuario como(nadie);
+        ASSERT_TRUE(como.activo()) << "setfsuid refused";
+        const int fd = ::open(ruta.constData(), O_RDONLY);
+        const int causa = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ASSERT_LT(fd, 0) << "the file is still readable";
+        ASSERT_EQ(causa, EACCES);
+        EXPECT_FALSE(EscribirPerfil(archivo(), "S", "j", "2"));
+    } else {
+        EXPECT_FALSE(EscribirPerfil(archivo(), "S", "j", "2"));
+    }
+    ASSERT_TRUE(QFile::setPermissions(archivo(), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(Leer(archivo()), antes);
+    EXPECT_TRUE(sobrantes().isEmpty()) << sobrantes().join(',').toStdString();
 }
 
 TEST_F(Ini, WriteKeepsPermissionsAndWritesThroughALink)
