@@ -2,13 +2,16 @@
 // articles. Times each search from the call to the filled, drawn list and
 // prints the median of a few runs; the target is under 0.3 s for the searches
 // the policy editor starts. Only the rows found are checked, never the time,
-// so a slow or loaded machine does not fail.
-#include "LecturaPrueba.h"
+// so a slow or loaded machine does not fail: each case's count is compared
+// with one worked out by other SQL, and a case that must find articles fails
+// the program when it finds none.
 #include "ErpFixture.h"
+#include "LecturaPrueba.h"
 
 #include "editors/Buscar.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
+#include "ui/Entrada.h"
 #include "ui/Mensajes.h"
 
 #include <QApplication>
@@ -31,7 +34,59 @@ struct Caso {
     QString texto;
     short cualquierPosicion;
     bool objetivo; // a search the policy editor starts with F4 (0.3 s target)
+    bool encuentra; // the sample data has matching articles
 };
+
+constexpr int kFilasNombre = 50; // the search by name reads at most this many rows of the join
+
+// What a search should list, counted without the dialog's query: the text
+// matched with CONTAINING / STARTING WITH instead of LIKE, and no row limit.
+struct Esperado {
+    qint64 articulos = 0;  // active articles matching (by key: with a matching key)
+    qint64 filasJoin = 0;  // rows of articles x keys for them (an article without keys: one)
+    qint64 clavesMax = 0;  // most rows one of them takes
+};
+
+Esperado Contar(const QString &ruta, const Caso &c)
+{
+    const bool porClave = c.buscarEn == sx::kBuscarArticulosClave;
+    const QString columna = porClave ? QStringLiteral("CA.CLAVE_ARTICULO") : QStringLiteral("A.NOMBRE");
+    const QString texto = sx::F_DuplicarApostrofos(c.texto.toLower());
+    const QString condicion = c.texto.isEmpty() ? QStringLiteral("1 = 1")
+                              : c.cualquierPosicion == 1
+                                  ? QStringLiteral("lower(%1) CONTAINING '%2'").arg(columna, texto)
+                                  : QStringLiteral("lower(%1) STARTING WITH '%2'").arg(columna, texto);
+    const QString porArticulo =
+        QStringLiteral("SELECT A.ARTICULO_ID, COUNT(*) AS N FROM ARTICULOS A %1 JOIN CLAVES_ARTICULOS CA "
+                       "ON CA.ARTICULO_ID = A.ARTICULO_ID WHERE A.ESTATUS = 'A' AND %2 GROUP BY A.ARTICULO_ID")
+            .arg(porClave ? QStringLiteral("INNER") : QStringLiteral("LEFT OUTER"), condicion);
+    Esperado e;
+    e.articulos = sx::test::LeerEntero(ruta, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(porArticulo));
+    e.filasJoin = sx::test::LeerEntero(ruta, QStringLiteral("SELECT COALESCE(SUM(N), 0) FROM (%1)").arg(porArticulo));
+    e.clavesMax = sx::test::LeerEntero(ruta, QStringLiteral("SELECT COALESCE(MAX(N), 0) FROM (%1)").arg(porArticulo));
+    return e;
+}
+
+// The rows the dialog must show. By key: every matching article once. By
+// name: the articles among the first 50 rows of the join; which articles
+// share a name decides the exact figure, so below all of them it is a range:
+// at least 50 rows' worth of the article with the most keys, at most 50.
+void Comprobar(const Caso &c, const Esperado &e, int filas)
+{
+    if (c.encuentra) {
+        EXPECT_GT(e.articulos, 0) << c.descripcion << ": the sample data no longer has articles for this case";
+        EXPECT_GT(filas, 0) << c.descripcion;
+    } else {
+        EXPECT_EQ(e.articulos, 0) << c.descripcion;
+    }
+    if (c.buscarEn == sx::kBuscarArticulosClave || e.filasJoin <= kFilasNombre) {
+        EXPECT_EQ(filas, e.articulos) << c.descripcion;
+        return;
+    }
+    const qint64 minimo = std::min(e.articulos, (kFilasNombre + e.clavesMax - 1) / std::max<qint64>(e.clavesMax, 1));
+    EXPECT_GE(filas, minimo) << c.descripcion;
+    EXPECT_LE(filas, std::min<qint64>(e.articulos, kFilasNombre)) << c.descripcion;
+}
 
 TEST(BenchBuscarArticulos, CienMilArticulos)
 {
@@ -49,12 +104,6 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     std::printf("Empresa de %d artículos creada en %lld ms\n", kArticulos,
                 static_cast<long long>(creacion.elapsed()));
-    const qint64 activosConClave =
-        sx::test::Leer(erp.rutaEmpresa(),
-                              QStringLiteral("SELECT COUNT(DISTINCT A.ARTICULO_ID) FROM CLAVES_ARTICULOS CA JOIN "
-                                             "ARTICULOS A ON A.ARTICULO_ID = CA.ARTICULO_ID WHERE A.ESTATUS = 'A'"))
-            .aEntero();
-
     sx::MensajeroGuion mensajes;
     QWidget ventana;
     sx::Grid *origen = new sx::Grid(&ventana);
@@ -66,14 +115,21 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     QApplication::processEvents();
     sx::Grid *grid = dialogo->Resultados();
 
+    // One article's whole name: found in it and in the few longer names that hold it.
+    const QString unNombre = sx::test::LeerTexto(erp.rutaEmpresa(),
+                                                 QStringLiteral("SELECT FIRST 1 lower(NOMBRE) FROM ARTICULOS WHERE "
+                                                                "ESTATUS = 'A' ORDER BY ARTICULO_ID DESC"));
+    ASSERT_FALSE(unNombre.isEmpty());
     const Caso casos[] = {
-        {"nombre, en cualquier posición", sx::kBuscarArticulosNombre, QStringLiteral("martillo"), 1, true},
-        {"nombre, sin coincidencias", sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1, true},
-        {"nombre, al principio", sx::kBuscarArticulosNombre, QStringLiteral("tuerca"), 0, true},
-        {"clave, en cualquier posición", sx::kBuscarArticulosClave, QStringLiteral("her-0001"), 1, true},
-        {"clave, al principio", sx::kBuscarArticulosClave, QStringLiteral("her-0001"), 0, true},
-        {"nombre, texto vacío", sx::kBuscarArticulosNombre, QString(), 1, true},
-        {"clave, texto vacío (todas las claves)", sx::kBuscarArticulosClave, QString(), 1, false},
+        {"nombre, en cualquier posición", sx::kBuscarArticulosNombre, QStringLiteral("martillo"), 1, true, true},
+        {"nombre, sin coincidencias", sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1, true, false},
+        {"nombre, al principio", sx::kBuscarArticulosNombre, QStringLiteral("tuerca"), 0, true, true},
+        {"nombre completo (pocas coincidencias)", sx::kBuscarArticulosNombre, unNombre, 1, true, true},
+        {"clave, en cualquier posición", sx::kBuscarArticulosClave, QStringLiteral("her-0001"), 1, true, true},
+        {"clave, al principio", sx::kBuscarArticulosClave, QStringLiteral("her-0001"), 0, true, true},
+        {"clave, sin coincidencias", sx::kBuscarArticulosClave, QStringLiteral("zzzz"), 1, true, false},
+        {"nombre, texto vacío", sx::kBuscarArticulosNombre, QString(), 1, true, true},
+        {"clave, texto vacío (todas las claves)", sx::kBuscarArticulosClave, QString(), 1, false, true},
     };
     for (const Caso &c : casos) {
         std::vector<qint64> tiempos;
@@ -100,12 +156,13 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
             EXPECT_TRUE(c.cualquierPosicion == 1 ? t.contains(c.texto) : t.startsWith(c.texto))
                 << c.descripcion << ": " << t.toStdString();
         }
-        if (c.buscarEn == sx::kBuscarArticulosClave && c.texto.isEmpty()) {
-            EXPECT_EQ(filas, activosConClave);
-        }
+        const Esperado e = Contar(erp.rutaEmpresa(), c);
+        Comprobar(c, e, filas);
         std::sort(tiempos.begin(), tiempos.end());
-        std::printf("Búsqueda por %-40s %6d filas: mediana %4lld ms (mejor %lld, peor %lld)%s\n", c.descripcion,
-                    filas, static_cast<long long>(tiempos[tiempos.size() / 2]),
+        std::printf("Búsqueda por %-40s %6d filas (%lld artículos coinciden): mediana %4lld ms (mejor %lld, peor "
+                    "%lld)%s\n",
+                    c.descripcion, filas, static_cast<long long>(e.articulos),
+                    static_cast<long long>(tiempos[tiempos.size() / 2]),
                     static_cast<long long>(tiempos.front()), static_cast<long long>(tiempos.back()),
                     c.objetivo ? " objetivo < 300 ms" : "");
     }
