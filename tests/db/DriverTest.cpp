@@ -1,7 +1,6 @@
 // The driver against a real embedded database: values, recordsets, transactions, failures.
 #include "BaseTemporal.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 namespace sx::db::prueba {
@@ -363,13 +362,17 @@ TEST_F(Driver, ConflictoDeBloqueoFallaAlInstante)
     b.abrir();
     a.beginTrans();
     a.ejecutar("UPDATE T SET N = 1 WHERE ID = 1");
-    QElapsedTimer reloj;
-    reloj.start();
+    // A waiting transaction would block here for good: check b does not wait
+    // (lock timeout 0) before it meets the lock.
+    b.beginTrans();
+    Recordset espera;
+    b.consultar("SELECT MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION",
+                espera);
+    ASSERT_EQ(espera.campo("MON$LOCK_TIMEOUT").aEntero(), 0);
     try {
         b.ejecutar("UPDATE T SET N = 2 WHERE ID = 1");
         FAIL() << "no conflict";
     } catch (const DbError &e) {
-        EXPECT_LT(reloj.elapsed(), 1000);
         EXPECT_EQ(e.numero, 335544336L); // deadlock: update conflicts with concurrent update
         EXPECT_TRUE(e.descripcion.contains("update conflicts with concurrent update")) << e.descripcion.toStdString();
     }

@@ -5,7 +5,6 @@
 #include "db/Sentencias.h"
 #include "ui/Mensajes.h"
 
-#include <QElapsedTimer>
 
 namespace sx::db::prueba {
 namespace {
@@ -411,10 +410,13 @@ TEST_F(Sentencias, BloqueoEnSilencioFallaAlInstante)
     ASSERT_TRUE(F_EjecutarSQL(a, "UPDATE T SET N = 'a' WHERE ID = 1", nullptr, false));
     Conexion b;
     ASSERT_TRUE(F_ConectarBD(b, 2, true));
-    QElapsedTimer reloj;
-    reloj.start();
+    // A waiting transaction would block below for good: check b does not wait
+    // (lock timeout 0) before it meets the lock.
+    Recordset espera;
+    ASSERT_TRUE(F_EjecutarSQL(b, "SELECT MON$LOCK_TIMEOUT AS ESPERA FROM MON$TRANSACTIONS "
+                                 "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION", &espera, true));
+    ASSERT_EQ(espera.campo("ESPERA").aEntero(), 0);
     EXPECT_FALSE(F_EjecutarSQL(b, "UPDATE T SET N = 'b' WHERE ID = 1", nullptr, true));
-    EXPECT_LT(reloj.elapsed(), 1000);
     EXPECT_EQ(Estado().UltimoError, "");
     EXPECT_TRUE(F_DesconectarBD(b, false));
     EXPECT_TRUE(F_DesconectarBD(a, true));
