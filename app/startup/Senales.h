@@ -9,8 +9,8 @@
 namespace sx {
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP (once); call after the
-// QApplication exists. The signal is
-// acted on from the event loop, also from a modal dialog's.
+// QApplication exists. The signal is acted on from the event loop, also from a
+// modal dialog's.
 void AtenderSenalesDeTerminacion();
 
 } // namespace sx
