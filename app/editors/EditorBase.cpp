@@ -2,7 +2,6 @@
 
 #include "config/Configuracion.h"
 #include "db/Driver.h"
-#include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "main/Grid.h"
 #include "main/Iconos.h"
@@ -33,7 +32,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace sx {
 
@@ -298,15 +296,6 @@ void EditorBase::F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QW
     auto *l = new QLabel(etiqueta, campos->parentWidget());
     l->setBuddy(control);
     campos->addRow(l, control);
-}
-
-bool EditorBase::F_TomarIdNuevo()
-{
-    const int id = F_TomarIdCatalogo();
-    if (id <= 0)
-        return false;
-    registroId_ = id;
-    return true;
 }
 
 QAbstractButton *EditorBase::Boton(const QString &nombre) const { return findChild<QAbstractButton *>(nombre); }

@@ -168,10 +168,6 @@ protected:
     // A field row whose label (with its mnemonic) moves the focus to the field.
     static void F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control);
 
-    // A new record's id from the ERP (GEN_CATALOGO_ID), made the record id.
-    // False, with the reason shown, when no usable id came back.
-    bool F_TomarIdNuevo();
-
     void setRegistroId(int id) { registroId_ = id; }
     void setGuardado(bool g) { guardado_ = g; }
     QAbstractButton *Boton(const QString &nombre) const;

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QLabel>
