@@ -30,7 +30,10 @@ void mostrarError(const QString &texto) { MsgBox(texto, Icono::Error, Botones::A
 // Before the wallet is installed its tables do not exist; say so instead of the raw error.
 bool faltaMonedero(const QString &descripcion)
 {
-    for (const char *tabla : {"KVR_TIPOS_CLIENTES", "KVR_FORMA_COBRO_MONEDERO", "KVR_POLITICAS_MONEDERO"})
+    // The running balances come with the latest install step: a company left
+    // at an earlier version is not fully connected either.
+    for (const char *tabla : {"KVR_TIPOS_CLIENTES", "KVR_FORMA_COBRO_MONEDERO", "KVR_POLITICAS_MONEDERO",
+                              "KVR_MONEDERO_SALDOS", "KVR_MONEDERO_PV"})
         if (descripcion.contains(QLatin1String(tabla), Qt::CaseSensitive))
             return true;
     return false;

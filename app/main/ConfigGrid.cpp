@@ -21,6 +21,7 @@ struct DefColumna {
     TipoCelda tipo;
     const char *combo;
     bool defectoVacio; // default value "" (empty text)
+    const char *formato = ""; // numeric display format
 };
 
 struct DefLista {
@@ -49,6 +50,23 @@ const DefLista kListas[] = {
      {{"NOMBRE", "Nombre", 250, true, I, I, T, "", false},
       {"USAR_MONEDERO", "Usar para monedero", 130, true, C, C, X, "", false},
       {"TIPO_CLIENTE_ID", "Tipo Cliente Id", -1, false, I, I, T, "", false}}},
+    {"LISTA_SALDOS_CLIENTES",
+     {{"NOMBRE", "Nombre", 280, true, I, I, T, "", false},
+      {"TIPO_CLIENTE", "Tipo de cliente", 170, true, I, I, T, "", false},
+      {"SALDO", "Saldo", 110, true, D, D, T, "", false, "0.00"},
+      {"FECHA_ULT_MOVTO", "Último movimiento", 130, true, C, C, T, "", false},
+      {"CLIENTE_ID", "", -1, false, I, I, T, "", false}}},
+    {"ESTADO_CUENTA_MONEDERO",
+     {{"FECHA", "Fecha", 90, true, C, C, T, "", false},
+      {"FOLIO", "Folio", 90, true, I, I, T, "", false},
+      {"TIPO", "Documento", 130, true, I, I, T, "", false},
+      {"LINEA", "Renglón", 60, true, D, D, T, "", false},
+      {"ARTICULO", "Artículo", 230, true, I, I, T, "", false},
+      {"PCTJE_MONEDERO", "Pctje", 60, true, D, D, T, "", false},
+      {"ABONO", "Abono", 90, true, D, D, T, "", false},
+      {"CARGO", "Cargo", 90, true, D, D, T, "", false},
+      {"SALDO", "Saldo", 100, true, D, D, T, "", false},
+      {"DOCTO_PV_ID", "", -1, false, I, I, T, "", false}}},
     {"LISTA_EMPRESAS",
      {{"NOMBRE_CORTO", "Nombre", 200, true, I, I, T, "", false},
       {"EMPRESA_ID", "ID", -1, false, I, I, T, "", false}}},
@@ -120,6 +138,8 @@ void F_DefinirColumnas(Grid *grid, const QString &clave)
                 grid->SetColType(col, d.tipo, QString::fromLatin1(d.combo));
             if (d.defectoVacio)
                 grid->SetColDefault(col, QString(QLatin1String("")));
+            if (*d.formato)
+                grid->SetColFormat(col, QString::fromLatin1(d.formato));
         }
         return;
     }

@@ -201,6 +201,24 @@ bool Grid::FillFromRS(sx::db::Recordset &rs)
     return true;
 }
 
+void Grid::AddRows(const QVector<QVariantList> &filas)
+{
+    const QVector<ColumnaGrid> &cols = modelo_->columnas();
+    std::vector<FilaGrid> nuevas;
+    nuevas.reserve(filas.size());
+    for (const QVariantList &valores : filas) {
+        FilaGrid fila;
+        fila.valores.resize(cols.size());
+        for (int c = 0; c < cols.size(); ++c)
+            fila.valores[c] = modelo_->normalizar(c, c < valores.size() ? valores[c] : cols[c].defecto);
+        nuevas.push_back(std::move(fila));
+    }
+    if (editor_)
+        CancelEdit();
+    modelo_->agregarFilas(std::move(nuevas));
+    aplicarOrden();
+}
+
 // ---- columns
 
 int Grid::AddCol(const QString &key, const QString &caption, int width, Alineacion alineacionEncabezado,

@@ -90,6 +90,9 @@ public:
     // drop-down cells the value. Any stored sort order is applied afterwards.
     // False (and no row added) when the recordset cannot be read.
     bool FillFromRS(sx::db::Recordset &rs);
+    // Many rows at once, each a list of values in column order (missing ones
+    // take the column default); much faster than AddRow and SetCellValue.
+    void AddRows(const QVector<QVariantList> &filas);
 
     // ---- columns ----
     // Returns the new column's number. width < 0 gives a default width.

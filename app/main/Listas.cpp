@@ -4,11 +4,13 @@
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "main/Principal.h"
+#include "monedero/Movimientos.h"
 #include "ui/Mensajes.h"
 
 #include <QLocale>
 
 #include <charconv>
+#include <cmath>
 
 namespace sx {
 
@@ -29,6 +31,8 @@ const DatosLista kListas[] = {
                     "0 END AS USAR_MONEDERO FROM TIPOS_CLIENTES A LEFT JOIN KVR_TIPOS_CLIENTES B ON "
                     "(A.TIPO_CLIENTE_ID = B.TIPO_CLIENTE_ID)"),
      QStringLiteral("TIPO_CLIENTE_ID"), QStringLiteral("TIPOS_CLIENTES")},
+    {kListaSaldosClientes, ConsultaSaldosClientes(), QStringLiteral("CLIENTE_ID"),
+     QStringLiteral("SALDOS_CLIENTES")},
 };
 
 void cargarLista(Grid *grid, const QString &clave)
@@ -140,6 +144,21 @@ void F_CargarListaFormasCobro(Grid *grid)
 void F_CargarListaTiposClientes(Grid *grid)
 {
     cargarLista(grid, kListaTiposClientes);
+}
+
+void F_CargarListaSaldosClientes(Grid *grid)
+{
+    cargarLista(grid, kListaSaldosClientes);
+}
+
+qint64 F_TotalSaldosLista(const Grid *grid)
+{
+    qint64 total = 0;
+    if (!grid)
+        return 0;
+    for (int f = 1; f <= grid->RowCount(); ++f)
+        total += std::llround(grid->CellValue(f, QStringLiteral("SALDO")).toDouble() * 100.0);
+    return total;
 }
 
 bool F_EliminarFormaCobro(Grid *grid, int id)

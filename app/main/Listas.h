@@ -1,5 +1,5 @@
 #pragma once
-// The three lists of the main window: their queries, loading them into the list
+// The lists of the main window: their queries, loading them into the list
 // grid, deleting a record with its row, and keeping the row of a record an
 // editor has just saved up to date without a reload.
 //
@@ -20,7 +20,7 @@ struct DatosLista {
     QString tabla;
 };
 
-// nullptr for a key that names none of the three lists.
+// nullptr for a key that names none of the lists.
 const DatosLista *F_DatosLista(const QString &clave);
 
 // Fill a grid already prepared by F_ConfigurarGrid, rows in name order. A query
@@ -28,6 +28,10 @@ const DatosLista *F_DatosLista(const QString &clave);
 void F_CargarListaPoliticas(Grid *grid);
 void F_CargarListaFormasCobro(Grid *grid);
 void F_CargarListaTiposClientes(Grid *grid);
+// The customers' wallet balances; read only (the point of sale alone changes them).
+void F_CargarListaSaldosClientes(Grid *grid);
+// Sum of the SALDO column of the balances list, in cents.
+qint64 F_TotalSaldosLista(const Grid *grid);
 
 // Delete the record from the company database and, when its list is shown, its
 // row. False when the database refused (the table's message has been shown) or

@@ -7,16 +7,27 @@
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "main/Iconos.h"
+#include "main/EstadoCuenta.h"
 #include "main/Listas.h"
+#include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "ui/Anclaje.h"
 
 #include <QAbstractButton>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QValueAxis>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -100,7 +111,7 @@ void ponerTag(QWidget *w, const char *tag)
     w->setProperty("Tag", QString::fromLatin1(tag));
 }
 
-// The home view: a quiet panel with the program's name and the open company.
+// The home view's background; its figures and chart are child widgets.
 class PanelInicio : public QWidget {
 public:
     explicit PanelInicio(QWidget *parent) : QWidget(parent) {}
@@ -109,50 +120,41 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient fondo(0, 0, 0, height());
         fondo.setColorAt(0, QColor(0xff, 0xff, 0xff));
         fondo.setColorAt(1, QColor(0xe4, 0xeb, 0xf3));
         p.fillRect(rect(), fondo);
         p.setPen(QColor(0xc3, 0xcc, 0xd8));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
-
-        const int lado = std::min(128, std::max(32, height() / 4));
-        const int arriba = std::max(12, height() / 2 - lado - 40);
-        const QPixmap icono = IconoTema(QStringLiteral("kwalletmanager"), QStyle::SP_DriveHDIcon).pixmap(lado, lado);
-        p.drawPixmap((width() - lado) / 2, arriba, icono);
-
-        int y = arriba + lado + 16;
-        QFont titulo = FuenteTahoma(20, true);
-        p.setFont(titulo);
-        p.setPen(QColor(0x1d, 0x4a, 0x75));
-        const int altoTitulo = QFontMetrics(titulo).height();
-        p.drawText(QRect(0, y, width(), altoTitulo), Qt::AlignHCenter | Qt::AlignVCenter,
-                   QStringLiteral("Saldexa para Microsip"));
-        y += altoTitulo + 6;
-
-        QFont texto = FuenteTahoma(10);
-        p.setFont(texto);
-        p.setPen(QColor(0x4a, 0x55, 0x63));
-        const int altoTexto = QFontMetrics(texto).height();
-        p.drawText(QRect(0, y, width(), altoTexto), Qt::AlignHCenter | Qt::AlignVCenter,
-                   QStringLiteral("Monedero electrónico para los clientes del punto de venta"));
-        y += altoTexto + 18;
-
-        const QString empresa = db::Estado().EmpresaActual;
-        if (!empresa.isEmpty()) {
-            p.setFont(FuenteTahoma(10, true));
-            p.setPen(QColor(0x1d, 0x2b, 0x3a));
-            p.drawText(QRect(0, y, width(), altoTexto), Qt::AlignHCenter | Qt::AlignVCenter,
-                       QStringLiteral("Empresa: ") + empresa);
-            y += altoTexto + 6;
-        }
-        p.setFont(texto);
-        p.setPen(QColor(0x6b, 0x76, 0x84));
-        p.drawText(QRect(0, y, width(), altoTexto), Qt::AlignHCenter | Qt::AlignVCenter,
-                   QStringLiteral("Elija una lista en el panel de la izquierda."));
     }
 };
+
+QLabel *textoInicio(QWidget *padre, const QString &nombre, qreal puntos, bool negrita, const char *color)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setFont(FuenteTahoma(puntos, negrita));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(color)));
+    return l;
+}
+
+// One figure of the home view: a caption over a large value.
+QLabel *cifraInicio(QWidget *padre, QBoxLayout *fila, const QString &nombre, const QString &titulo)
+{
+    auto *marco = new QFrame(padre);
+    marco->setObjectName(nombre + QStringLiteral("Marco"));
+    marco->setStyleSheet(QStringLiteral("#%1Marco { background: white; border: 1px solid #c3ccd8; border-radius: 4px; }")
+                             .arg(nombre));
+    auto *v = new QVBoxLayout(marco);
+    QLabel *leyenda = textoInicio(marco, nombre + QStringLiteral("Titulo"), 9, false, "#4a5563");
+    leyenda->setText(titulo);
+    v->addWidget(leyenda);
+    QLabel *valor = textoInicio(marco, nombre, 16, true, "#1d4a75");
+    valor->setText(QStringLiteral("—"));
+    v->addWidget(valor);
+    fila->addWidget(marco);
+    return valor;
+}
 
 } // namespace
 
@@ -176,6 +178,7 @@ Principal::Principal(QWidget *parent) : QMainWindow(parent)
 
     crearMenus();
     crearControles();
+    CargarCifrasInicio();
 
     // Margins are recorded against the designed client area, then kept on every resize.
     centralWidget()->resize(kAnchoDiseno, kAltoDiseno);
@@ -278,7 +281,7 @@ void Principal::crearControles()
 
     auto *marco = new QFrame(menu);
     marco->setObjectName(QStringLiteral("FrameListas"));
-    marco->setGeometry(0, 30, kAnchoMenu - 1, 172);
+    marco->setGeometry(0, 30, kAnchoMenu - 1, 226);
 
     struct Opcion {
         const char *boton;
@@ -295,6 +298,8 @@ void Principal::crearControles()
          kListaFormasCobro},
         {"OptTiposClientes", "Label1", "&Tipos clientes", "group", QStyle::SP_DirHomeIcon,
          kListaTiposClientes},
+        {"OpSaldosClientes", "LblSaldosClientes", "&Saldos de clientes", "wallet-open",
+         QStyle::SP_FileDialogInfoView, kListaSaldosClientes},
     };
     int y = 8;
     for (const Opcion &o : opciones) {
@@ -323,6 +328,7 @@ void Principal::crearControles()
     pictureImagen_->setObjectName(QStringLiteral("PictureImagen"));
     pictureImagen_->setGeometry(areaLista);
     ponerTag(pictureImagen_, "<top><left><right><bottom>");
+    crearInicio();
 
     grid_ = new Grid(central);
     grid_->setObjectName(QStringLiteral("GridVista"));
@@ -373,6 +379,101 @@ void Principal::crearControles()
     ponerTag(imagen, "<right><bottom>");
 }
 
+void Principal::crearInicio()
+{
+    auto *v = new QVBoxLayout(pictureImagen_);
+    v->setContentsMargins(24, 18, 24, 18);
+    auto *cabeza = new QHBoxLayout;
+    auto *icono = new QLabel(pictureImagen_);
+    icono->setPixmap(IconoTema(QStringLiteral("kwalletmanager"), QStyle::SP_DriveHDIcon).pixmap(48, 48));
+    cabeza->addWidget(icono);
+    auto *titulos = new QVBoxLayout;
+    QLabel *titulo = textoInicio(pictureImagen_, QStringLiteral("LblTituloInicio"), 18, true, "#1d4a75");
+    titulo->setText(QStringLiteral("Saldexa para Microsip"));
+    titulos->addWidget(titulo);
+    lblEmpresaInicio_ = textoInicio(pictureImagen_, QStringLiteral("LblEmpresaInicio"), 10, false, "#4a5563");
+    titulos->addWidget(lblEmpresaInicio_);
+    cabeza->addLayout(titulos, 1);
+    v->addLayout(cabeza);
+
+    auto *cifras = new QHBoxLayout;
+    lblTotalSaldos_ = cifraInicio(pictureImagen_, cifras, QStringLiteral("LblTotalSaldos"),
+                                  QStringLiteral("Total adeudado a clientes"));
+    lblClientesConSaldo_ = cifraInicio(pictureImagen_, cifras, QStringLiteral("LblClientesConSaldo"),
+                                       QStringLiteral("Clientes con saldo"));
+    v->addLayout(cifras);
+
+    auto *grafica = new QChart;
+    grafica->setTitle(QStringLiteral("Abonos y pagos con monedero de los últimos 12 meses"));
+    grafica->setBackgroundRoundness(4);
+    grafica->legend()->setAlignment(Qt::AlignBottom);
+    graficaMeses_ = new QChartView(grafica, pictureImagen_);
+    graficaMeses_->setObjectName(QStringLiteral("GraficaMeses"));
+    graficaMeses_->setRenderHint(QPainter::Antialiasing);
+    graficaMeses_->setStyleSheet(QStringLiteral("background: transparent;"));
+    v->addWidget(graficaMeses_, 1);
+
+    lblAvisoInicio_ = textoInicio(pictureImagen_, QStringLiteral("LblAvisoInicio"), 9, false, "#6b7684");
+    lblAvisoInicio_->setText(QStringLiteral("Elija una lista en el panel de la izquierda."));
+    v->addWidget(lblAvisoInicio_);
+}
+
+void Principal::CargarCifrasInicio()
+{
+    const QString empresa = db::Estado().EmpresaActual;
+    lblEmpresaInicio_->setText(empresa.isEmpty() ? QStringLiteral("Monedero electrónico para los clientes del punto de venta")
+                                                 : QStringLiteral("Empresa: ") + empresa);
+    QChart *grafica = graficaMeses_->chart();
+    grafica->removeAllSeries();
+    for (QAbstractAxis *eje : grafica->axes())
+        grafica->removeAxis(eje);
+
+    CifrasMonedero cifras;
+    // Quiet: before the wallet is installed the home view simply has no figures.
+    if (empresa.isEmpty() || !F_LeerCifrasMonedero(cifras, false)) {
+        lblTotalSaldos_->setText(QStringLiteral("—"));
+        lblClientesConSaldo_->setText(QStringLiteral("—"));
+        lblAvisoInicio_->setText(QStringLiteral("Las cifras aparecen cuando el monedero está conectado con la "
+                                                "empresa. Elija una lista en el panel de la izquierda."));
+        return;
+    }
+    lblTotalSaldos_->setText(QLocale(QLocale::English).toString(static_cast<double>(cifras.totalSaldos) / 100.0, 'f', 2));
+    lblClientesConSaldo_->setText(QString::number(cifras.clientesConSaldo));
+    lblAvisoInicio_->setText(QStringLiteral("Elija una lista en el panel de la izquierda."));
+
+    static const char *const kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                                         "jul", "ago", "sep", "oct", "nov", "dic"};
+    auto *abonos = new QBarSet(QStringLiteral("Abonos ganados"));
+    auto *pagos = new QBarSet(QStringLiteral("Pagos con monedero"));
+    abonos->setColor(QColor(0x3b, 0x7c, 0xc0));
+    pagos->setColor(QColor(0xe0, 0x8a, 0x2e));
+    QStringList meses;
+    double mayor = 0, menor = 0;
+    for (const MesMonedero &m : cifras.meses) {
+        const double a = static_cast<double>(m.abonos) / 100.0;
+        const double p = static_cast<double>(m.pagos) / 100.0;
+        *abonos << a;
+        *pagos << p;
+        mayor = std::max({mayor, a, p});
+        menor = std::min({menor, a, p});
+        meses << QStringLiteral("%1 %2").arg(QLatin1String(kMeses[m.mes.month() - 1])).arg(m.mes.year() % 100, 2, 10,
+                                                                                            QLatin1Char('0'));
+    }
+    auto *serie = new QBarSeries;
+    serie->append(abonos);
+    serie->append(pagos);
+    grafica->addSeries(serie);
+    auto *ejeX = new QBarCategoryAxis;
+    ejeX->append(meses);
+    auto *ejeY = new QValueAxis;
+    ejeY->setRange(menor, mayor > 0 ? mayor * 1.1 : 1);
+    ejeY->setLabelFormat(QStringLiteral("%.0f"));
+    grafica->addAxis(ejeX, Qt::AlignBottom);
+    grafica->addAxis(ejeY, Qt::AlignLeft);
+    serie->attachAxis(ejeX);
+    serie->attachAxis(ejeY);
+}
+
 void Principal::MostrarLista(const QString &clave)
 {
     static const struct {
@@ -382,6 +483,7 @@ void Principal::MostrarLista(const QString &clave)
         {kListaPoliticas, "Políticas del Saldexa"},
         {kListaFormasCobro, "Formas de cobro"},
         {kListaTiposClientes, "Tipos de clientes"},
+        {kListaSaldosClientes, "Saldos de clientes"},
     };
     for (const auto &t : kTitulos) {
         if (t.clave == clave) {
@@ -404,7 +506,11 @@ void Principal::F_CargarLista()
         F_CargarListaFormasCobro(grid_);
     else if (clave_ == kListaTiposClientes)
         F_CargarListaTiposClientes(grid_);
+    else if (clave_ == kListaSaldosClientes)
+        F_CargarListaSaldosClientes(grid_);
     panel2_->clear();
+    if (clave_ == kListaSaldosClientes)
+        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoImporte(F_TotalSaldosLista(grid_)));
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     grid_->ResumeDrawing();
 }
@@ -415,6 +521,7 @@ void Principal::MostrarInicio()
     pictureImagen_->show();
     grid_->RemoveAllRows();
     grid_->hide();
+    CargarCifrasInicio();
 }
 
 void Principal::AbrirFilaActual()
@@ -429,6 +536,11 @@ void Principal::AbrirFilaActual()
     const qlonglong id = grid_->CellValue(fila, lista->columnaId).toLongLong(&ok);
     if (!ok || id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
         return;
+    // The balances are read only: a customer opens in the statement, not an editor.
+    if (clave_ == kListaSaldosClientes) {
+        F_AbrirEstadoCuenta(static_cast<int>(id), this);
+        return;
+    }
     if (abridor())
         abridor()(static_cast<int>(id), lista->tabla, grid_, this);
 }
@@ -473,6 +585,8 @@ void Principal::ConectarMonedero()
 
     progreso.close();
     instalando_ = false;
+    if (pictureImagen_->isVisible())
+        CargarCifrasInicio();
 }
 
 bool Principal::eventFilter(QObject *objeto, QEvent *evento)

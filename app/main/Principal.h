@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QChartView;
 class QLabel;
 class QStatusBar;
 
@@ -40,7 +41,10 @@ public:
     // Shows the list of the current key in GridVista and its count in the status bar.
     void F_CargarLista();
     // CmdHome: the grid is emptied and hidden behind the home panel; the key stays.
+    // The home panel's wallet figures and monthly chart are read afresh.
     void MostrarInicio();
+    void CargarCifrasInicio();
+    QChartView *GraficaMeses() const { return graficaMeses_; }
     // Double click, Enter or CmdAbrir: the current row of GridVista in its editor.
     void AbrirFilaActual();
     // BtnComodin: a new policy, only while the policies are the current list.
@@ -60,6 +64,7 @@ protected:
 private:
     void crearMenus();
     void crearControles();
+    void crearInicio();
 
     Grid *grid_ = nullptr;
     QWidget *pictureImagen_ = nullptr;
@@ -67,6 +72,11 @@ private:
     QStatusBar *statusBar_ = nullptr;
     QLabel *panel1_ = nullptr;
     QLabel *panel2_ = nullptr;
+    QLabel *lblEmpresaInicio_ = nullptr;
+    QLabel *lblTotalSaldos_ = nullptr;
+    QLabel *lblClientesConSaldo_ = nullptr;
+    QLabel *lblAvisoInicio_ = nullptr;
+    QChartView *graficaMeses_ = nullptr;
     QString clave_;
     bool instalando_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace sx {
@@ -73,7 +74,17 @@ Respuesta primerBoton(Botones b)
 
 } // namespace
 
+QString Mensajero::archivoGuardar(const PreguntaArchivo &p)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), p.titulo, p.ruta, p.filtro);
+}
+
 Respuesta MostrarMensaje(const Mensaje &m) { return g_mensajero->mostrar(m); }
+
+QString PreguntarArchivoGuardar(const QString &titulo, const QString &ruta, const QString &filtro)
+{
+    return g_mensajero->archivoGuardar(PreguntaArchivo{titulo, ruta, filtro});
+}
 
 Respuesta MsgBox(const QString &texto, Icono icono, Botones botones, const QString &titulo)
 {
@@ -100,6 +111,12 @@ Respuesta MensajeroGuion::mostrar(const Mensaje &m)
     if (alMostrar)
         alMostrar(m);
     return respuestas.isEmpty() ? m.predeterminada : respuestas.dequeue();
+}
+
+QString MensajeroGuion::archivoGuardar(const PreguntaArchivo &p)
+{
+    preguntasArchivo.append(p);
+    return archivos.isEmpty() ? QString() : archivos.dequeue();
 }
 
 QStringList MensajeroGuion::textos() const

@@ -26,10 +26,19 @@ struct Mensaje {
     QString titulo;
 };
 
+// A save-file question: the dialog's title, the suggested path and the file filter.
+struct PreguntaArchivo {
+    QString titulo;
+    QString ruta;
+    QString filtro;
+};
+
 class Mensajero {
 public:
     virtual ~Mensajero() = default;
     virtual Respuesta mostrar(const Mensaje &m) = 0;
+    // The chosen path, empty when cancelled. By default the real save dialog.
+    virtual QString archivoGuardar(const PreguntaArchivo &p);
 };
 
 class EjecutorDialogos {
@@ -47,6 +56,9 @@ Respuesta MsgBox(const QString &texto, Icono icono, Botones botones, const QStri
                  Respuesta predeterminada);
 Respuesta MostrarMensaje(const Mensaje &m);
 
+// Asks for the file to save to through the installed seam; empty when cancelled.
+QString PreguntarArchivoGuardar(const QString &titulo, const QString &ruta, const QString &filtro);
+
 // Runs a modal dialog through the installed seam.
 int EjecutarModal(QDialog &dialogo);
 
@@ -62,6 +74,11 @@ public:
     ~MensajeroGuion() override;
     Respuesta mostrar(const Mensaje &m) override;
     void responder(Respuesta r) { respuestas.enqueue(r); }
+    // Save-file questions are recorded and answered from their own queue;
+    // an empty queue answers as a cancel.
+    QString archivoGuardar(const PreguntaArchivo &p) override;
+    QList<PreguntaArchivo> preguntasArchivo;
+    QQueue<QString> archivos;
     // Optional hook run when a message is shown (e.g. to check state mid-flow).
     std::function<void(const Mensaje &)> alMostrar;
     QList<Mensaje> mostrados;

@@ -1,0 +1,312 @@
+#include "monedero/Movimientos.h"
+
+#include "db/Sentencias.h"
+#include "ui/Mensajes.h"
+
+#include <cmath>
+
+namespace sx {
+
+namespace {
+
+QString fechaSql(const QDate &d)
+{
+    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+// NUMERIC(15,2) values reach us as exact decimals; through a double and back
+// they stay exact well beyond any wallet amount.
+qint64 centavos(const db::Valor &v)
+{
+    return std::llround(v.aDoble() * 100.0);
+}
+
+QDate fechaDe(const db::Valor &v)
+{
+    if (v.esNulo())
+        return {};
+    if (v.tipo() == db::Valor::Tipo::Texto)
+        return QDate::fromString(v.aTexto().trimmed(), Qt::ISODate);
+    return v.aVariant().toDate();
+}
+
+// A connection to the company database; a failure is shown, as the lists do,
+// unless asked to keep quiet (the translation is then in UltimoError).
+bool conectar(db::Conexion &c, bool avisar = true)
+{
+    if (db::F_ConectarBD(c, db::BD_EMPRESA, false))
+        return true;
+    if (!avisar)
+        return false;
+    const QString error = db::Estado().UltimoError;
+    MsgBox(error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : error,
+           Icono::Error, Botones::Aceptar, kTituloComun);
+    return false;
+}
+
+// Runs a query (a failure is shown) and hands each row to leer; a row that
+// cannot be read counts as a failure too.
+template <typename F>
+bool recorrer(db::Conexion &c, const QString &sql, F leer, bool avisar = true)
+{
+    db::Recordset rs;
+    if (!db::F_EjecutarSQL(c, sql, &rs, !avisar))
+        return false;
+    try {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            leer(rs);
+    } catch (const db::DbError &e) {
+        if (avisar)
+            MsgBox(e.descripcion, Icono::Error, Botones::Aceptar, kTituloComun);
+        rs.detach();
+        return false;
+    }
+    rs.detach();
+    return true;
+}
+
+ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64 cargo)
+{
+    // Unposting nets every row of the document in place (debit = credit).
+    if (abono == cargo)
+        return tipoDocto == QLatin1String("D") ? ClaseMovto::DevolucionCancelada : ClaseMovto::VentaCancelada;
+    if (!conLinea)
+        return ClaseMovto::PagoMonedero;
+    return tipoDocto == QLatin1String("D") ? ClaseMovto::Devolucion : ClaseMovto::Venta;
+}
+
+} // namespace
+
+QString TextoImporte(qint64 c)
+{
+    const qint64 a = c < 0 ? -c : c;
+    return QStringLiteral("%1%2.%3")
+        .arg(c < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString CampoCsv(const QString &texto)
+{
+    if (!texto.contains(QLatin1Char(',')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
+        && !texto.contains(QLatin1Char('\r')))
+        return texto;
+    QString t = texto;
+    t.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString LineaCsv(const QStringList &campos)
+{
+    QStringList c;
+    c.reserve(campos.size());
+    for (const QString &x : campos)
+        c << CampoCsv(x);
+    return c.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+QString ConsultaSaldosClientes()
+{
+    return QStringLiteral(
+        "SELECT C.CLIENTE_ID, C.NOMBRE, T.NOMBRE AS TIPO_CLIENTE, COALESCE(S.SALDO, 0) AS SALDO, "
+        "CAST(S.FECHA_ULT_MOVTO AS VARCHAR(10)) AS FECHA_ULT_MOVTO "
+        "FROM CLIENTES C LEFT JOIN TIPOS_CLIENTES T ON (T.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID) "
+        "LEFT JOIN KVR_MONEDERO_SALDOS S ON (S.CLIENTE_ID = C.CLIENTE_ID) "
+        "WHERE S.FECHA_ULT_MOVTO IS NOT NULL "
+        "OR EXISTS(SELECT 1 FROM KVR_TIPOS_CLIENTES K WHERE K.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID)");
+}
+
+bool F_LeerSaldosClientes(QVector<SaldoCliente> &filas)
+{
+    filas.clear();
+    db::Conexion c;
+    if (!conectar(c))
+        return false;
+    return recorrer(c, ConsultaSaldosClientes() + QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID"),
+                    [&](const db::Recordset &rs) {
+                        SaldoCliente s;
+                        s.clienteId = static_cast<int>(rs.campo(QStringLiteral("CLIENTE_ID")).aEntero());
+                        s.nombre = rs.campo(QStringLiteral("NOMBRE")).aTexto();
+                        s.tipo = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto();
+                        s.saldo = centavos(rs.campo(QStringLiteral("SALDO")));
+                        s.ultimoMovto = fechaDe(rs.campo(QStringLiteral("FECHA_ULT_MOVTO")));
+                        filas.append(s);
+                    });
+}
+
+QString F_CsvSaldos(const QVector<SaldoCliente> &filas)
+{
+    QString t = LineaCsv({QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
+                          QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")});
+    for (const SaldoCliente &s : filas)
+        t += LineaCsv({QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
+                       s.ultimoMovto.toString(Qt::ISODate)});
+    return t;
+}
+
+QString TextoClase(ClaseMovto clase)
+{
+    switch (clase) {
+    case ClaseMovto::SaldoAnterior: return QStringLiteral("saldo anterior");
+    case ClaseMovto::Venta: return QStringLiteral("venta");
+    case ClaseMovto::Devolucion: return QStringLiteral("devolución");
+    case ClaseMovto::PagoMonedero: return QStringLiteral("pago con monedero");
+    case ClaseMovto::VentaCancelada: return QStringLiteral("venta cancelada");
+    case ClaseMovto::DevolucionCancelada: return QStringLiteral("devolución cancelada");
+    }
+    return {};
+}
+
+bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate &hasta)
+{
+    *this = EstadoCuentaMonedero();
+    clienteId_ = clienteId;
+    desde_ = desde;
+    hasta_ = hasta;
+    db::Conexion c;
+    if (!conectar(c))
+        return false;
+    const QString id = QString::number(clienteId);
+
+    bool existe = false;
+    if (!recorrer(c,
+                  QStringLiteral("SELECT C.NOMBRE, T.NOMBRE AS TIPO_CLIENTE, COALESCE(S.SALDO, 0) AS SALDO "
+                                 "FROM CLIENTES C LEFT JOIN TIPOS_CLIENTES T ON (T.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID) "
+                                 "LEFT JOIN KVR_MONEDERO_SALDOS S ON (S.CLIENTE_ID = C.CLIENTE_ID) "
+                                 "WHERE C.CLIENTE_ID = ")
+                      + id,
+                  [&](const db::Recordset &rs) {
+                      existe = true;
+                      nombre_ = rs.campo(QStringLiteral("NOMBRE")).aTexto();
+                      tipo_ = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto();
+                      saldoActual_ = centavos(rs.campo(QStringLiteral("SALDO")));
+                  }))
+        return false;
+    if (!existe) {
+        error_ = QStringLiteral("No existe el cliente %1.").arg(clienteId);
+        return false;
+    }
+
+    if (desde.isValid()
+        && !recorrer(c,
+                     QStringLiteral("SELECT COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) AS SALDO "
+                                    "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 AND FECHA < %2")
+                         .arg(id, fechaSql(desde)),
+                     [&](const db::Recordset &rs) { saldoAnterior_ = centavos(rs.campo(QStringLiteral("SALDO"))); }))
+        return false;
+
+    QString filtro;
+    if (desde.isValid())
+        filtro += QStringLiteral(" AND M.FECHA >= ") + fechaSql(desde);
+    if (hasta.isValid())
+        filtro += QStringLiteral(" AND M.FECHA <= ") + fechaSql(hasta);
+    // Within a day, documents in the order they were made; a document's lines
+    // before its wallet payment.
+    const QString sql =
+        QStringLiteral("SELECT M.FECHA, M.DOCTO_PV_ID, D.FOLIO, M.TIPO_DOCTO, M.DOCTO_PV_DET_ID, "
+                       "DET.POSICION, DET.CLAVE_ARTICULO, A.NOMBRE AS ARTICULO, M.PCTJE_MONEDERO, "
+                       "M.ENTRADAS_IMPORTE, M.SALIDAS_IMPORTE "
+                       "FROM KVR_MONEDERO_PV M "
+                       "LEFT JOIN DOCTOS_PV D ON (D.DOCTO_PV_ID = M.DOCTO_PV_ID) "
+                       "LEFT JOIN DOCTOS_PV_DET DET ON (DET.DOCTO_PV_DET_ID = M.DOCTO_PV_DET_ID) "
+                       "LEFT JOIN ARTICULOS A ON (A.ARTICULO_ID = DET.ARTICULO_ID) "
+                       "WHERE M.CLIENTE_ID = %1%2 "
+                       "ORDER BY M.FECHA, M.DOCTO_PV_ID, DET.POSICION NULLS LAST, M.DOCTO_PV_DET_ID NULLS LAST")
+            .arg(id, filtro);
+    qint64 saldo = saldoAnterior_;
+    return recorrer(c, sql, [&](const db::Recordset &rs) {
+        MovimientoMonedero m;
+        m.fecha = fechaDe(rs.campo(QStringLiteral("FECHA")));
+        m.doctoId = static_cast<int>(rs.campo(QStringLiteral("DOCTO_PV_ID")).aEntero());
+        m.folio = rs.campo(QStringLiteral("FOLIO")).aTexto().trimmed();
+        const bool conLinea = !rs.campo(QStringLiteral("DOCTO_PV_DET_ID")).esNulo();
+        if (conLinea) {
+            m.linea = static_cast<int>(rs.campo(QStringLiteral("POSICION")).aEntero());
+            m.claveArticulo = rs.campo(QStringLiteral("CLAVE_ARTICULO")).aTexto();
+            m.articulo = rs.campo(QStringLiteral("ARTICULO")).aTexto();
+            m.pctje = rs.campo(QStringLiteral("PCTJE_MONEDERO")).aTexto();
+        }
+        m.abono = centavos(rs.campo(QStringLiteral("ENTRADAS_IMPORTE")));
+        m.cargo = centavos(rs.campo(QStringLiteral("SALIDAS_IMPORTE")));
+        m.clase = claseDe(rs.campo(QStringLiteral("TIPO_DOCTO")).aTexto().trimmed(), conLinea, m.abono, m.cargo);
+        saldo += m.abono - m.cargo;
+        m.saldo = saldo;
+        movtos_.append(m);
+    });
+}
+
+QVector<PuntoSaldo> EstadoCuentaMonedero::PuntosSaldo() const
+{
+    QVector<PuntoSaldo> p;
+    if (desde_.isValid())
+        p.append({desde_, saldoAnterior_});
+    for (const MovimientoMonedero &m : movtos_) {
+        if (!p.isEmpty() && p.last().fecha == m.fecha)
+            p.last().saldo = m.saldo;
+        else
+            p.append({m.fecha, m.saldo});
+    }
+    // A flat line to the end of the range rather than a lone point.
+    if (hasta_.isValid() && !p.isEmpty() && p.last().fecha < hasta_)
+        p.append({hasta_, p.last().saldo});
+    return p;
+}
+
+QString EstadoCuentaMonedero::Csv() const
+{
+    QString t = LineaCsv({QStringLiteral("FECHA"), QStringLiteral("DOCTO_PV_ID"), QStringLiteral("FOLIO"),
+                          QStringLiteral("TIPO"), QStringLiteral("LINEA"), QStringLiteral("CLAVE_ARTICULO"),
+                          QStringLiteral("ARTICULO"), QStringLiteral("PCTJE_MONEDERO"), QStringLiteral("ABONO"),
+                          QStringLiteral("CARGO"), QStringLiteral("SALDO")});
+    if (desde_.isValid())
+        t += LineaCsv({desde_.toString(Qt::ISODate), QString(), QString(), TextoClase(ClaseMovto::SaldoAnterior),
+                       QString(), QString(), QString(), QString(), QString(), QString(),
+                       TextoImporte(saldoAnterior_)});
+    for (const MovimientoMonedero &m : movtos_)
+        t += LineaCsv({m.fecha.toString(Qt::ISODate), QString::number(m.doctoId), m.folio, TextoClase(m.clase),
+                       m.linea > 0 ? QString::number(m.linea) : QString(), m.claveArticulo, m.articulo, m.pctje,
+                       TextoImporte(m.abono), TextoImporte(m.cargo), TextoImporte(m.saldo)});
+    return t;
+}
+
+bool F_LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
+{
+    cifras = CifrasMonedero();
+    db::Conexion c;
+    if (!conectar(c, avisar))
+        return false;
+    if (!recorrer(c,
+                  QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, "
+                                 "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES FROM KVR_MONEDERO_SALDOS"),
+                  [&](const db::Recordset &rs) {
+                      cifras.totalSaldos = centavos(rs.campo(QStringLiteral("TOTAL")));
+                      cifras.clientesConSaldo = static_cast<int>(rs.campo(QStringLiteral("CLIENTES")).aEntero());
+                  },
+                  avisar))
+        return false;
+
+    const QDate primero = QDate(hoy.year(), hoy.month(), 1).addMonths(-11);
+    for (int i = 0; i < 12; ++i)
+        cifras.meses.append({primero.addMonths(i), 0, 0});
+    // Lines carry credits (a return's debit takes one back); rows without a
+    // line are the wallet payments. Unposted documents net to zero.
+    return recorrer(
+        c,
+        QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA) AS ANIO, EXTRACT(MONTH FROM FECHA) AS MES, "
+                       "SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS ABONOS, "
+                       "SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS PAGOS "
+                       "FROM KVR_MONEDERO_PV WHERE FECHA >= %1 AND FECHA <= %2 GROUP BY 1, 2")
+            .arg(fechaSql(primero), fechaSql(hoy)),
+        [&](const db::Recordset &rs) {
+            const QDate mes(static_cast<int>(rs.campo(QStringLiteral("ANIO")).aEntero()),
+                            static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1);
+            const int i = (mes.year() - primero.year()) * 12 + mes.month() - primero.month();
+            if (i >= 0 && i < cifras.meses.size()) {
+                cifras.meses[i].abonos = centavos(rs.campo(QStringLiteral("ABONOS")));
+                cifras.meses[i].pagos = centavos(rs.campo(QStringLiteral("PAGOS")));
+            }
+        },
+        avisar);
+}
+
+} // namespace sx

@@ -1,0 +1,118 @@
+#pragma once
+// What the wallet holds, read from the company database without widgets: the
+// customers' balances, one customer's statement with its running balance, the
+// home view's figures, and their CSV text. The windows and saldexa-admin both
+// use these, so the screen and the command line always agree.
+//
+// Amounts are kept in cents (qint64): sums stay exact and print with a point
+// and two decimals whatever the locale.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace sx {
+
+// -1250 -> "-12.50".
+QString TextoImporte(qint64 centavos);
+// One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line break.
+QString CampoCsv(const QString &texto);
+// Fields joined by commas, ended by CR LF.
+QString LineaCsv(const QStringList &campos);
+
+// ---- Customers' balances ---------------------------------------------------
+
+// The customers that take part in the wallet (type marked) or have ledger rows.
+// Columns: CLIENTE_ID, NOMBRE, TIPO_CLIENTE, SALDO, FECHA_ULT_MOVTO (text
+// yyyy-mm-dd, so it sorts as a date). Needs install step 10.
+QString ConsultaSaldosClientes();
+
+struct SaldoCliente {
+    int clienteId = 0;
+    QString nombre;
+    QString tipo;
+    qint64 saldo = 0;
+    QDate ultimoMovto; // null: no movement
+};
+
+// In name order. False when the database could not be read (the message has been shown).
+bool F_LeerSaldosClientes(QVector<SaldoCliente> &filas);
+QString F_CsvSaldos(const QVector<SaldoCliente> &filas);
+
+// ---- One customer's statement ----------------------------------------------
+
+enum class ClaseMovto { SaldoAnterior, Venta, Devolucion, PagoMonedero, VentaCancelada, DevolucionCancelada };
+// "venta", "devolución", "pago con monedero", "venta cancelada", ...
+QString TextoClase(ClaseMovto clase);
+
+struct MovimientoMonedero {
+    QDate fecha;
+    int doctoId = 0;
+    QString folio;
+    ClaseMovto clase = ClaseMovto::Venta;
+    int linea = 0;          // position of the document line; 0 for none
+    QString claveArticulo;
+    QString articulo;
+    QString pctje;          // as stored, e.g. "8"; empty for none
+    qint64 abono = 0;       // credit
+    qint64 cargo = 0;       // debit
+    qint64 saldo = 0;       // running balance after this row
+};
+
+struct PuntoSaldo {
+    QDate fecha;
+    qint64 saldo = 0;
+};
+
+class EstadoCuentaMonedero {
+public:
+    // The movements of [desde, hasta] in date order, with the balance carried
+    // in from before desde. A null desde starts at the first movement, a null
+    // hasta ends at the last. False when the database could not be read (shown)
+    // or the customer does not exist (Error() says so, nothing shown).
+    bool Cargar(int clienteId, const QDate &desde = {}, const QDate &hasta = {});
+
+    int ClienteId() const { return clienteId_; }
+    QString Nombre() const { return nombre_; }
+    QString Tipo() const { return tipo_; }
+    qint64 SaldoActual() const { return saldoActual_; }
+    QDate Desde() const { return desde_; }
+    QDate Hasta() const { return hasta_; }
+    qint64 SaldoAnterior() const { return saldoAnterior_; }
+    const QVector<MovimientoMonedero> &Movimientos() const { return movtos_; }
+    QString Error() const { return error_; }
+
+    // The balance at the end of each day with movements, after the carried-in
+    // balance at desde (when there is a desde).
+    QVector<PuntoSaldo> PuntosSaldo() const;
+    // Oldest first, the running balance in the last column; a desde adds a
+    // first row with the carried-in balance.
+    QString Csv() const;
+
+private:
+    int clienteId_ = 0;
+    QString nombre_, tipo_, error_;
+    qint64 saldoActual_ = 0;
+    qint64 saldoAnterior_ = 0;
+    QDate desde_, hasta_;
+    QVector<MovimientoMonedero> movtos_;
+};
+
+// ---- Home view figures -----------------------------------------------------
+
+struct MesMonedero {
+    QDate mes;          // first day of the month
+    qint64 abonos = 0;  // credits earned less those taken back
+    qint64 pagos = 0;   // spent with the wallet less what was given back
+};
+
+struct CifrasMonedero {
+    qint64 totalSaldos = 0;   // owed to customers
+    int clientesConSaldo = 0;
+    QVector<MesMonedero> meses; // the 12 months ending with hoy's, oldest first
+};
+
+// avisar false: a failure shows nothing (the home view simply has no figures).
+bool F_LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar = true, const QDate &hoy = QDate::currentDate());
+
+} // namespace sx
