@@ -1,8 +1,11 @@
 // Command-line administration: runs the wallet install driver without windows,
 // printing every message it would show, so many company databases can be
-// brought up to date from a script, and checks the customers' wallet balances.
+// brought up to date from a script, checks the customers' wallet balances and
+// writes balances and statements as CSV for accounting.
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
+#include "db/Sentencias.h"
+#include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "schema/Verificacion.h"
 #include "ui/Mensajes.h"
@@ -17,24 +20,39 @@ namespace {
 const char *const kUso =
     "Uso:\n"
     "  saldexa-admin install --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
+    "  saldexa-admin install --all --folder CARPETA_DATOS [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
+    "  saldexa-admin balances --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
+    "  saldexa-admin statement --customer CLIENTE_ID [--from AAAA-MM-DD] [--to AAAA-MM-DD]\n"
+    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin --help | --version\n"
-    "install lleva la base de datos de la empresa a la versión actual del monedero.\n"
+    "install lleva la base de datos de la empresa a la versión actual del monedero; con\n"
+    "--all, la de cada empresa de la base de configuración de la carpeta, imprimiendo el\n"
+    "resultado de cada una, y termina con 0 sólo si todas quedan en la versión actual.\n"
     "version imprime la versión instalada.\n"
     "verify compara por cliente la suma del libro del monedero, el saldo corriente y el\n"
     "atributo SALDO_MONEDERO; imprime los clientes que difieren y termina con 0 si todo\n"
     "cuadra, 1 si algo difiere y 2 ante un error de uso o de conexión. Con --repair fija\n"
     "el saldo corriente y el atributo desde el libro en una sola transacción.\n"
+    "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
+    "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
+    "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
+    "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
+    "renglón es el saldo anterior a esa fecha.\n"
+    "Los importes llevan punto decimal y dos decimales; los mensajes van a stderr.\n"
     "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
-// Every message box becomes one line on stdout, answered with its default button.
+// Every message box becomes one line, answered with its default button; on
+// stdout, or on stderr for the commands whose stdout is CSV.
 class MensajeroConsola : public sx::Mensajero {
 public:
+    std::FILE *destino = stdout;
+
     sx::Respuesta mostrar(const sx::Mensaje &m) override
     {
-        std::printf("[%s] %s: %s\n", etiqueta(m.icono), qUtf8Printable(m.titulo), qUtf8Printable(m.texto));
-        std::fflush(stdout);
+        std::fprintf(destino, "[%s] %s: %s\n", etiqueta(m.icono), qUtf8Printable(m.titulo), qUtf8Printable(m.texto));
+        std::fflush(destino);
         return m.predeterminada;
     }
 
@@ -56,23 +74,32 @@ struct Opciones {
     QString orden, carpeta, empresa, servidor, clave;
     bool conClave = false;
     bool reparar = false;
+    bool todas = false;
+    QString cliente, desde, hasta;
 };
 
 int OrdenInstall(const Opciones &o);
 int OrdenVersion(const Opciones &o);
 int OrdenVerify(const Opciones &o);
+int OrdenBalances(const Opciones &o);
+int OrdenStatement(const Opciones &o);
 
 // One row per command; a new command is one function and one row here.
 struct Orden {
     const char *nombre;
     int (*correr)(const Opciones &);
     bool admiteReparar;   // takes --repair
+    bool admiteTodas = false;   // takes --all (then no --company)
+    bool admiteCliente = false; // takes --customer, --from and --to
+    bool salidaCsv = false;     // stdout is CSV: messages go to stderr
 };
 
 const Orden kOrdenes[] = {
-    {"install", OrdenInstall, false},
+    {"install", OrdenInstall, false, true},
     {"version", OrdenVersion, false},
     {"verify", OrdenVerify, true},
+    {"balances", OrdenBalances, false, false, false, true},
+    {"statement", OrdenStatement, false, false, true, true},
 };
 
 const Orden *BuscarOrden(const QString &nombre)
@@ -113,8 +140,14 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.reparar = true;
             continue;
         }
+        if (a == QLatin1String("--all") && orden->admiteTodas) {
+            o.todas = true;
+            continue;
+        }
+        const bool deCliente = a == QLatin1String("--customer") || a == QLatin1String("--from")
+            || a == QLatin1String("--to");
         if (a != QLatin1String("--folder") && a != QLatin1String("--company") && a != QLatin1String("--server")
-            && a != QLatin1String("--password")) {
+            && a != QLatin1String("--password") && !(deCliente && orden->admiteCliente)) {
             error = QStringLiteral("opción desconocida: ") + a;
             return nullptr;
         }
@@ -129,14 +162,45 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.empresa = v;
         else if (a == QLatin1String("--server"))
             o.servidor = v;
+        else if (a == QLatin1String("--customer"))
+            o.cliente = v;
+        else if (a == QLatin1String("--from"))
+            o.desde = v;
+        else if (a == QLatin1String("--to"))
+            o.hasta = v;
         else {
             o.clave = v;
             o.conClave = true;
         }
     }
+    if (o.todas) {
+        if (!o.empresa.isEmpty()) {
+            error = QStringLiteral("--all y --company no van juntos");
+            return nullptr;
+        }
+        if (o.carpeta.isEmpty()) {
+            error = QStringLiteral("se necesita --folder");
+            return nullptr;
+        }
+        return orden;
+    }
     if (o.carpeta.isEmpty() || o.empresa.isEmpty()) {
         error = QStringLiteral("se necesitan --folder y --company");
         return nullptr;
+    }
+    if (orden->admiteCliente) {
+        bool ok = false;
+        o.cliente.toInt(&ok);
+        if (!ok) {
+            error = QStringLiteral("se necesita --customer con el número de cliente (CLIENTE_ID)");
+            return nullptr;
+        }
+        for (const QString &f : {o.desde, o.hasta}) {
+            if (!f.isEmpty() && !QDate::fromString(f, Qt::ISODate).isValid()) {
+                error = QStringLiteral("fecha no válida (AAAA-MM-DD): ") + f;
+                return nullptr;
+            }
+        }
     }
     return orden;
 }
@@ -183,10 +247,11 @@ int OrdenVersion(const Opciones &)
     return 0;
 }
 
-int OrdenInstall(const Opciones &)
+// Installs into the company of the connection state; true when it ends at the latest version.
+bool InstalarEmpresa()
 {
     if (!ProbarConexion())
-        return 1;
+        return false;
     sx::F_ConectarMonedero([](int paso, int total) {
         std::printf("Paso %d de %d\n", paso, total);
         std::fflush(stdout);
@@ -195,8 +260,96 @@ int OrdenInstall(const Opciones &)
     if (version != sx::kVersionMonedero) {
         std::fprintf(stderr, "saldexa-admin: la base de datos quedó en la versión %d de %d\n", version,
                      sx::kVersionMonedero);
+        return false;
+    }
+    return true;
+}
+
+// The short names of the companies listed in the folder's configuration database.
+bool LeerEmpresas(QStringList &empresas)
+{
+    try {
+        sx::db::Conexion c;
+        c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_CONFIGURACION));
+        c.abrir();
+        sx::db::Recordset rs;
+        c.consultar(QStringLiteral("SELECT NOMBRE_CORTO FROM EMPRESAS ORDER BY NOMBRE_CORTO"), rs);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            empresas << rs.campo(0).aTexto().trimmed();
+        rs.detach();
+        c.cerrar();
+        return true;
+    } catch (const sx::db::DbError &e) {
+        std::fprintf(stderr, "saldexa-admin: no se pudo leer la lista de empresas: %s\n", qUtf8Printable(e.descripcion));
+        return false;
+    }
+}
+
+// One company after another; a failed one does not stop the rest.
+int InstalarTodas()
+{
+    QStringList empresas;
+    if (!LeerEmpresas(empresas))
+        return 1;
+    if (empresas.isEmpty()) {
+        std::fprintf(stderr, "saldexa-admin: la base de configuración no lista ninguna empresa\n");
         return 1;
     }
+    int fallidas = 0;
+    for (const QString &empresa : empresas) {
+        sx::db::Estado().EmpresaActual = empresa;
+        std::printf("== %s\n", qUtf8Printable(empresa));
+        std::fflush(stdout);
+        const bool ok = InstalarEmpresa();
+        if (ok)
+            std::printf("%s: instalado, versión %d\n", qUtf8Printable(empresa), sx::kVersionMonedero);
+        else
+            std::printf("%s: NO quedó en la versión %d\n", qUtf8Printable(empresa), sx::kVersionMonedero);
+        std::fflush(stdout);
+        fallidas += ok ? 0 : 1;
+    }
+    std::printf("%d de %d empresas en la versión %d\n", int(empresas.size()) - fallidas, int(empresas.size()),
+                sx::kVersionMonedero);
+    return fallidas == 0 ? 0 : 1;
+}
+
+int OrdenInstall(const Opciones &o)
+{
+    if (o.todas)
+        return InstalarTodas();
+    return InstalarEmpresa() ? 0 : 1;
+}
+
+void EscribirCsv(const QString &texto)
+{
+    const QByteArray b = texto.toUtf8();
+    std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), stdout);
+    std::fflush(stdout);
+}
+
+int OrdenBalances(const Opciones &)
+{
+    if (!ProbarConexion())
+        return 1;
+    QVector<sx::SaldoCliente> filas;
+    if (!sx::F_LeerSaldosClientes(filas))
+        return 1;
+    EscribirCsv(sx::F_CsvSaldos(filas));
+    return 0;
+}
+
+int OrdenStatement(const Opciones &o)
+{
+    if (!ProbarConexion())
+        return 1;
+    sx::EstadoCuentaMonedero estado;
+    if (!estado.Cargar(o.cliente.toInt(), QDate::fromString(o.desde, Qt::ISODate),
+                       QDate::fromString(o.hasta, Qt::ISODate))) {
+        if (!estado.Error().isEmpty())
+            std::fprintf(stderr, "saldexa-admin: %s\n", qUtf8Printable(estado.Error()));
+        return 1;
+    }
+    EscribirCsv(estado.Csv());
     return 0;
 }
 
@@ -273,6 +426,8 @@ int main(int argc, char **argv)
         return 2;
     }
     MensajeroConsola consola;
+    if (orden->salidaCsv)
+        consola.destino = stderr;
     sx::InstalarMensajero(&consola);
     LlenarEstado(o);
     return orden->correr(o);
