@@ -1,5 +1,6 @@
 // Command-line front of the stand-in ERP: creates the ERP's databases and plays
 // its point of sale (sales, returns, posting, unposting, wallet balance).
+#include "erpsim/DemoMonedero.h"
 #include "erpsim/Erpsim.h"
 #include "ui/Entrada.h"
 #include "Version.h"
@@ -43,6 +44,11 @@ const char *const kAyuda = R"(Uso: saldexa-erpsim <orden> [opciones]
   balance --db ARCHIVO --customer CLIENTE
       Escribe el saldo del monedero del cliente (KVR_CALC_SALDO_MON) y el que
       muestra su atributo SALDO_MONEDERO.
+  wallet-demo --db ARCHIVO [--months N]
+      Configura el monedero de ejemplo (forma de cobro "Monedero electrónico",
+      tipos de cliente, política activa) y crea N meses (predeterminado 4) de
+      ventas aplicadas, devoluciones, pagos con monedero y una venta desaplicada.
+      Requiere el monedero instalado (saldexa-admin install).
   integration --db ARCHIVO [--inventory S|N] [--receivables S|N]
       Cambia la integración del punto de venta con inventarios y con cuentas por
       cobrar (registro INTEG_IN_PV / INTEG_CC_PV).
@@ -342,6 +348,21 @@ int ordenSaldo(const Argumentos &a)
     return 0;
 }
 
+int ordenDemo(const Argumentos &a)
+{
+    const QString db = a.uno(QStringLiteral("--db"));
+    int meses = 4;
+    if (db.isEmpty() || (a.tiene(QStringLiteral("--months")) && (!entero(a.uno(QStringLiteral("--months")), meses) || meses < 1)))
+        return fallar(QStringLiteral("Se necesitan --db ARCHIVO y, si se da, --months N (N >= 1)."), 2);
+    ResumenDemo r;
+    const Resultado x = CrearMovimientosDemo(db, meses, QDate::currentDate(), &r);
+    if (!x)
+        return fallar(x.error);
+    salida() << "Ventas: " << r.ventas << ", devoluciones: " << r.devoluciones << ", pagos con monedero: "
+             << r.pagosMonedero << ", ventas desaplicadas: " << r.canceladas << Qt::endl;
+    return 0;
+}
+
 int ordenIntegracion(const Argumentos &a)
 {
     const QString db = a.uno(QStringLiteral("--db"));
@@ -404,6 +425,8 @@ int main(int argc, char **argv)
         return ordenSaldo(a);
     if (a.orden == QLatin1String("integration"))
         return ordenIntegracion(a);
+    if (a.orden == QLatin1String("wallet-demo"))
+        return ordenDemo(a);
     return fallar((a.orden.isEmpty() ? QStringLiteral("Falta la orden.")
                                      : QStringLiteral("Orden desconocida: %1").arg(a.orden))
                       + QStringLiteral("\n\n") + QString::fromUtf8(kAyuda),
