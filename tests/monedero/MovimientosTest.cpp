@@ -1,0 +1,215 @@
+// The statement, the balances and the home figures read from a stand-in company
+// whose ledger was written by the real posting procedures.
+#include "PruebaMovimientos.h"
+
+#include "monedero/Movimientos.h"
+
+using namespace sx;
+using sx::test::LeerCsv;
+using sx::test::PruebaMovimientos;
+
+namespace {
+
+struct Fila {
+    ClaseMovto clase;
+    qint64 abono, cargo, saldo;
+};
+
+void esperarFilas(const EstadoCuentaMonedero &e, const QVector<Fila> &esperadas)
+{
+    ASSERT_EQ(e.Movimientos().size(), esperadas.size());
+    for (int i = 0; i < esperadas.size(); ++i) {
+        const MovimientoMonedero &m = e.Movimientos()[i];
+        EXPECT_EQ(TextoClase(m.clase), TextoClase(esperadas[i].clase)) << "fila " << i;
+        EXPECT_EQ(m.abono, esperadas[i].abono) << "fila " << i;
+        EXPECT_EQ(m.cargo, esperadas[i].cargo) << "fila " << i;
+        EXPECT_EQ(m.saldo, esperadas[i].saldo) << "fila " << i;
+    }
+}
+
+TEST_F(PruebaMovimientos, EstadoCompletoConCadaClaseYSaldoCorridoDelLibro)
+{
+    EstadoCuentaMonedero e;
+    ASSERT_TRUE(e.Cargar(cliente)) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_TRUE(mensajes->mostrados.isEmpty());
+    EXPECT_EQ(e.Nombre(), test::kNombreCliente);
+    EXPECT_EQ(e.Tipo(), QStringLiteral("Clientes frecuentes"));
+    EXPECT_EQ(e.SaldoAnterior(), 0);
+    esperarFilas(e, {{ClaseMovto::Venta, 2000, 0, 2000},
+                     {ClaseMovto::Devolucion, 0, 1000, 1000},
+                     {ClaseMovto::Venta, 420, 0, 1420},
+                     {ClaseMovto::PagoMonedero, 0, 800, 620},
+                     {ClaseMovto::VentaCancelada, 800, 800, 620}});
+    // The last running balance is the customer's balance, however it is asked.
+    EXPECT_EQ(e.Movimientos().last().saldo, saldoMotor());
+    EXPECT_EQ(e.Movimientos().last().saldo, sumaLibro());
+    EXPECT_EQ(e.SaldoActual(), saldoMotor());
+
+    const MovimientoMonedero &primera = e.Movimientos().first();
+    EXPECT_EQ(primera.fecha, hoy.addDays(-40));
+    EXPECT_EQ(primera.doctoId, venta1);
+    EXPECT_FALSE(primera.folio.isEmpty());
+    EXPECT_EQ(primera.linea, 1);
+    EXPECT_FALSE(primera.articulo.isEmpty());
+    EXPECT_EQ(primera.pctje, QStringLiteral("10"));
+    // The payment row has no line or article.
+    const MovimientoMonedero &pago = e.Movimientos()[3];
+    EXPECT_EQ(pago.doctoId, venta2);
+    EXPECT_EQ(pago.linea, 0);
+    EXPECT_TRUE(pago.articulo.isEmpty());
+    EXPECT_TRUE(pago.pctje.isEmpty());
+    EXPECT_EQ(e.Movimientos()[1].doctoId, devolucion);
+    EXPECT_EQ(e.Movimientos()[4].doctoId, venta3);
+}
+
+TEST_F(PruebaMovimientos, UnRangoTraeElSaldoAnteriorYTerminaEnSuFecha)
+{
+    EstadoCuentaMonedero e;
+    ASSERT_TRUE(e.Cargar(cliente, hoy.addDays(-25), hoy.addDays(-15)));
+    EXPECT_EQ(e.SaldoAnterior(), 1000);
+    EXPECT_EQ(e.SaldoAnterior(), sumaLibro(QStringLiteral("AND FECHA < '%1'").arg(hoy.addDays(-25).toString(Qt::ISODate))));
+    esperarFilas(e, {{ClaseMovto::Venta, 420, 0, 1420}, {ClaseMovto::PagoMonedero, 0, 800, 620}});
+
+    // Chart points: the carried-in balance, one per day with movements, the end of the range.
+    const QVector<PuntoSaldo> p = e.PuntosSaldo();
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].fecha, hoy.addDays(-25));
+    EXPECT_EQ(p[0].saldo, 1000);
+    EXPECT_EQ(p[1].fecha, hoy.addDays(-20));
+    EXPECT_EQ(p[1].saldo, 620);
+    EXPECT_EQ(p[2].fecha, hoy.addDays(-15));
+    EXPECT_EQ(p[2].saldo, 620);
+
+    // A range with nothing in it still carries the balance in.
+    ASSERT_TRUE(e.Cargar(cliente, hoy.addDays(-5), hoy));
+    EXPECT_TRUE(e.Movimientos().isEmpty());
+    EXPECT_EQ(e.SaldoAnterior(), 620);
+}
+
+TEST_F(PruebaMovimientos, CsvDelEstadoSeLeeIgualQueLoMostrado)
+{
+    EstadoCuentaMonedero e;
+    ASSERT_TRUE(e.Cargar(cliente, hoy.addDays(-35)));
+    const QList<QStringList> filas = LeerCsv(e.Csv());
+    ASSERT_EQ(filas.size(), 1 + 1 + 4);
+    EXPECT_EQ(filas[0].last(), QStringLiteral("SALDO"));
+    EXPECT_EQ(filas[1], (QStringList{hoy.addDays(-35).toString(Qt::ISODate), "", "", "saldo anterior", "", "", "", "",
+                                     "", "", "20.00"}));
+    EXPECT_EQ(filas[2][3], QStringLiteral("devolución"));
+    EXPECT_EQ(filas[2][9], QStringLiteral("10.00"));
+    EXPECT_EQ(filas[4][3], QStringLiteral("pago con monedero"));
+    EXPECT_EQ(filas[5][3], QStringLiteral("venta cancelada"));
+    for (int i = 1; i < filas.size(); ++i)
+        EXPECT_EQ(filas[i].size(), filas[0].size()) << i;
+    EXPECT_EQ(filas.last().last(), QStringLiteral("6.20"));
+}
+
+TEST_F(PruebaMovimientos, ClienteInexistenteSeDiceSinMensaje)
+{
+    EstadoCuentaMonedero e;
+    EXPECT_FALSE(e.Cargar(999999));
+    EXPECT_EQ(e.Error(), QStringLiteral("No existe el cliente 999999."));
+    EXPECT_TRUE(mensajes->mostrados.isEmpty());
+}
+
+TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
+{
+    // A customer of a type not marked, with ledger rows from when it was, still lists.
+    const int otroTipo = idDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mostrador"));
+    const erpsim::Resultado otro = erpsim::CrearCliente(erp().rutaEmpresa(), QStringLiteral("Ángel Ruiz"), otroTipo);
+    ASSERT_TRUE(otro.ok);
+    sql(QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (%1, 'S')").arg(otroTipo));
+    const int c = cliente;
+    cliente = otro.id;
+    documento('V', hoy.addDays(-3), 1, 30, {{efectivo, 30}});
+    cliente = c;
+    sql(QStringLiteral("DELETE FROM KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(otroTipo));
+
+    QVector<SaldoCliente> filas;
+    ASSERT_TRUE(F_LeerSaldosClientes(filas));
+    const qint64 esperados = entero(QStringLiteral(
+        "SELECT COUNT(*) FROM CLIENTES C WHERE C.TIPO_CLIENTE_ID = %1 OR C.CLIENTE_ID = %2").arg(tipo).arg(otro.id));
+    ASSERT_EQ(filas.size(), esperados);
+    QHash<int, SaldoCliente> porId;
+    for (const SaldoCliente &s : filas)
+        porId.insert(s.clienteId, s);
+    ASSERT_TRUE(porId.contains(cliente));
+    EXPECT_EQ(porId[cliente].saldo, 620);
+    EXPECT_EQ(porId[cliente].ultimoMovto, hoy.addDays(-10));
+    EXPECT_EQ(porId[cliente].tipo, QStringLiteral("Clientes frecuentes"));
+    ASSERT_TRUE(porId.contains(otro.id));
+    EXPECT_EQ(porId[otro.id].saldo, 300);
+    // Members without movements list with a zero balance and no date.
+    for (const SaldoCliente &s : filas)
+        if (s.clienteId != cliente && s.clienteId != otro.id) {
+            EXPECT_EQ(s.saldo, 0);
+            EXPECT_FALSE(s.ultimoMovto.isValid());
+        }
+
+    const QList<QStringList> csv = LeerCsv(F_CsvSaldos(filas));
+    ASSERT_EQ(csv.size(), filas.size() + 1);
+    EXPECT_EQ(csv[0], (QStringList{"CLIENTE_ID", "NOMBRE", "TIPO_CLIENTE", "SALDO", "FECHA_ULT_MOVTO"}));
+    EXPECT_TRUE(csv.contains(QStringList{QString::number(cliente), test::kNombreCliente, "Clientes frecuentes", "6.20",
+                                         hoy.addDays(-10).toString(Qt::ISODate)}));
+}
+
+TEST_F(PruebaMovimientos, CifrasDeInicioPorMes)
+{
+    CifrasMonedero c;
+    ASSERT_TRUE(F_LeerCifrasMonedero(c, true, hoy));
+    EXPECT_EQ(c.totalSaldos, 620);
+    EXPECT_EQ(c.clientesConSaldo, 1);
+    ASSERT_EQ(c.meses.size(), 12);
+    EXPECT_EQ(c.meses.last().mes, QDate(hoy.year(), hoy.month(), 1));
+    EXPECT_EQ(c.meses.first().mes, QDate(hoy.year(), hoy.month(), 1).addMonths(-11));
+    // What each day added, summed into its month: credits less the return, and the wallet payment.
+    QMap<QDate, QPair<qint64, qint64>> esperado;
+    auto mes = [](const QDate &d) { return QDate(d.year(), d.month(), 1); };
+    esperado[mes(hoy.addDays(-40))].first += 2000;
+    esperado[mes(hoy.addDays(-30))].first -= 1000;
+    esperado[mes(hoy.addDays(-20))].first += 420;
+    esperado[mes(hoy.addDays(-20))].second += 800;
+    for (const MesMonedero &m : c.meses) {
+        EXPECT_EQ(m.abonos, esperado.value(m.mes).first) << m.mes.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(m.pagos, esperado.value(m.mes).second) << m.mes.toString(Qt::ISODate).toStdString();
+    }
+}
+
+class PruebaSinMonedero : public sx::test::PruebaEmpresaSinMonedero {};
+
+TEST_F(PruebaSinMonedero, SinMonederoLasCifrasCallanYElEstadoLoDice)
+{
+    CifrasMonedero c;
+    EXPECT_FALSE(F_LeerCifrasMonedero(c, false));
+    EXPECT_TRUE(mensajes->mostrados.isEmpty());
+    QVector<SaldoCliente> filas;
+    EXPECT_FALSE(F_LeerSaldosClientes(filas));
+    EXPECT_EQ(mensajes->textos(), QStringList{sx::test::kNoConectado});
+}
+
+struct CasoCsv {
+    const char *entrada;
+    const char *salida;
+};
+
+class CampoCsvTest : public ::testing::TestWithParam<CasoCsv> {};
+
+TEST_P(CampoCsvTest, SeCitaSoloLoQueHaceFalta)
+{
+    EXPECT_EQ(CampoCsv(QString::fromUtf8(GetParam().entrada)), QString::fromUtf8(GetParam().salida));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CampoCsvTest,
+                         ::testing::Values(CasoCsv{"Peña", "Peña"}, CasoCsv{"", ""}, CasoCsv{"a,b", "\"a,b\""},
+                                           CasoCsv{"dijo \"sí\"", "\"dijo \"\"sí\"\"\""},
+                                           CasoCsv{"dos\nlíneas", "\"dos\nlíneas\""}));
+
+TEST(TextoImporte, PuntoYDosDecimalesConSigno)
+{
+    EXPECT_EQ(TextoImporte(0), QStringLiteral("0.00"));
+    EXPECT_EQ(TextoImporte(5), QStringLiteral("0.05"));
+    EXPECT_EQ(TextoImporte(-1250), QStringLiteral("-12.50"));
+    EXPECT_EQ(TextoImporte(123456789), QStringLiteral("1234567.89"));
+}
+
+} // namespace
