@@ -1,0 +1,174 @@
+// Benchmark: the wallet views on a stand-in company of 10,000 customers and
+// about 1,000,000 ledger rows. Prints the load times of "Saldos de clientes",
+// of a 10,000-movement statement (loaded, charted, shown) and of the home
+// view's figures, each against its goal (0.5 s, 0.3 s, 0.3 s) as a ratio.
+// Only the rows are checked, so a slow machine does not fail.
+#include "ErpFixture.h"
+
+#include "main/ConfigGrid.h"
+#include "main/EstadoCuenta.h"
+#include "main/Grid.h"
+#include "main/Principal.h"
+#include "monedero/Movimientos.h"
+#include "schema/Instalador.h"
+#include "schema/Scripts.h"
+#include "ui/Mensajes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kClientes = 10000;
+constexpr int kDoctosPorCliente = 10;   // 10 ledger rows each
+constexpr int kDoctosCliente1 = 1000;   // the customer with 10,000 movements
+constexpr int kCorridas = 5;
+
+void ejecutar(const QString &ruta, const QString &sql)
+{
+    const sx::erpsim::Resultado r = sx::erpsim::Ejecutar(ruta, sql);
+    ASSERT_TRUE(r.ok) << sql.left(200).toStdString() << ": " << r.error.toStdString();
+}
+
+// Documents of one line for the customers in [desde, hasta]: nine credit rows on
+// the line and one wallet payment row per document; dates over the last two
+// years, the heavy customer's within the last year.
+QString bloqueLibro(int desde, int hasta, int pesado, int articulo, int forma)
+{
+    return QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE C INTEGER; DECLARE N INTEGER; DECLARE J INTEGER; DECLARE K INTEGER; "
+               "DECLARE D INTEGER; DECLARE F DATE; BEGIN "
+               "FOR SELECT CLIENTE_ID FROM CLIENTES WHERE CLIENTE_ID BETWEEN %1 AND %2 INTO :C DO BEGIN "
+               "  N = IIF(C = %3, %4, %5); J = 0; "
+               "  WHILE (J < N) DO BEGIN "
+               "    D = GEN_ID(ID_CATALOGOS, 1); "
+               "    F = CURRENT_DATE - IIF(C = %3, MOD(J * 7, 365), MOD(C * 31 + J * 73, 730)); "
+               "    INSERT INTO DOCTOS_PV (DOCTO_PV_ID, TIPO_DOCTO, FOLIO, FECHA, CLIENTE_ID, IMPORTE_NETO, "
+               "      TOTAL_IMPUESTOS, APLICADO) VALUES (:D, 'V', 'B' || :D, :F, :C, 100, 16, 'S'); "
+               "    INSERT INTO DOCTOS_PV_DET (DOCTO_PV_DET_ID, DOCTO_PV_ID, CLAVE_ARTICULO, ARTICULO_ID, UNIDADES, "
+               "      PRECIO_UNITARIO_IMPTO, POSICION) VALUES (:D, :D, 'BEN-1', %6, 1, 116, 1); "
+               "    K = 0; "
+               "    WHILE (K < 9) DO BEGIN "
+               "      INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLIENTE_ID, FECHA, "
+               "        PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE) VALUES (:D, 'V', :D, :C, :F, 5, 1.25, 0); "
+               "      K = K + 1; "
+               "    END "
+               "    INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLIENTE_ID, FECHA, "
+               "      FORMA_COBRO_ID, PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE) "
+               "      VALUES (:D, 'V', NULL, :C, :F, %7, 0, 0, 5); "
+               "    J = J + 1; "
+               "  END "
+               "END END")
+        .arg(desde)
+        .arg(hasta)
+        .arg(pesado)
+        .arg(kDoctosCliente1)
+        .arg(kDoctosPorCliente)
+        .arg(articulo)
+        .arg(forma);
+}
+
+struct Medida {
+    const char *nombre;
+    double meta; // seconds
+    std::vector<double> s;
+};
+
+void imprimir(Medida &m)
+{
+    std::sort(m.s.begin(), m.s.end());
+    const double mediana = m.s[m.s.size() / 2];
+    std::printf("%-44s best %.3f s, median %.3f s; goal %.1f s, median/goal = %.2f\n", m.nombre, m.s.front(), mediana,
+                m.meta, mediana / m.meta);
+}
+
+TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
+{
+    sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
+    ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
+    const QString ruta = erp.rutaEmpresa();
+    sx::MensajeroGuion mensajes;
+    sx::F_ConectarMonedero();
+    ASSERT_EQ(mensajes.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+    mensajes.mostrados.clear();
+
+    QElapsedTimer carga;
+    carga.start();
+    ejecutar(ruta, QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE) VALUES (-1, 'Frecuentes')"));
+    const int tipo = sx::erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Frecuentes"));
+    ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (%1, 'S')").arg(tipo));
+    ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, TIPO) VALUES (-1, 'Monedero', 'O')"));
+    const int forma = sx::erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    const sx::erpsim::Resultado art =
+        sx::erpsim::CrearArticulo(ruta, QStringLiteral("Artículo de prueba"), 0, {QStringLiteral("BEN-1")});
+    ASSERT_TRUE(art.ok) << art.error.toStdString();
+    ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                  "INSERT INTO CLIENTES (CLIENTE_ID, NOMBRE, TIPO_CLIENTE_ID) VALUES (GEN_ID(ID_CATALOGOS, 1), "
+                                  "'Cliente ' || LPAD(MOD(:I * 7919, %1), 5, '0'), %2); I = I + 1; END END")
+                       .arg(kClientes)
+                       .arg(tipo));
+    std::vector<int> ids;
+    {
+        sx::erpsim::Consulta q = sx::erpsim::Consultar(
+            ruta, QStringLiteral("SELECT CLIENTE_ID FROM CLIENTES WHERE TIPO_CLIENTE_ID = %1 ORDER BY CLIENTE_ID").arg(tipo));
+        ASSERT_TRUE(q.ok) << q.error.toStdString();
+        for (q.rs.moveFirst(); !q.rs.eof(); q.rs.moveNext())
+            ids.push_back(static_cast<int>(q.rs.campo(0).aEntero()));
+    }
+    ASSERT_EQ(static_cast<int>(ids.size()), kClientes);
+    const int pesado = ids.front();
+
+    // Bulk load with the running-balance trigger off, then the balances from the ledger.
+    ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE"));
+    for (size_t i = 0; i < ids.size(); i += 1000) {
+        const size_t fin = std::min(ids.size(), i + 1000) - 1;
+        ejecutar(ruta, bloqueLibro(ids[i], ids[fin], pesado, art.id, forma));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS ACTIVE"));
+    for (const QString &s : sx::schema::SentenciasSaldosDesdeLibro())
+        ejecutar(ruta, s);
+    const qint64 filasLibro = sx::erpsim::LeerValor(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aEntero();
+    std::printf("Stand-in company: %d customers, %lld ledger rows, loaded in %.1f s\n", kClientes,
+                static_cast<long long>(filasLibro), carga.elapsed() / 1000.0);
+    ASSERT_GE(filasLibro, 1000000);
+
+    sx::Principal ventana;
+    ventana.show();
+    QApplication::processEvents();
+    Medida lista{"Saldos de clientes, loaded and shown", 0.5, {}};
+    Medida estado{"Statement of 10,000 movements, charted, shown", 0.3, {}};
+    Medida inicio{"Home view figures and monthly chart", 0.3, {}};
+    QElapsedTimer t;
+    for (int i = 0; i < kCorridas; ++i) {
+        t.start();
+        ventana.MostrarLista(sx::kListaSaldosClientes);
+        QApplication::processEvents();
+        lista.s.push_back(t.nsecsElapsed() / 1e9);
+        EXPECT_EQ(ventana.GridVista()->RowCount(), kClientes);
+
+        t.start();
+        sx::VentanaEstadoCuenta *e = sx::F_AbrirEstadoCuenta(pesado, &ventana);
+        QApplication::processEvents();
+        estado.s.push_back(t.nsecsElapsed() / 1e9);
+        EXPECT_EQ(e->GridMovimientos()->RowCount(), kDoctosCliente1 * 10);
+        delete e;
+
+        t.start();
+        ventana.MostrarInicio();
+        QApplication::processEvents();
+        inicio.s.push_back(t.nsecsElapsed() / 1e9);
+    }
+    EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
+    imprimir(lista);
+    imprimir(estado);
+    imprimir(inicio);
+}
+
+} // namespace
