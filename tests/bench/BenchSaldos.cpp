@@ -145,6 +145,10 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     Medida lista{"Saldos de clientes, loaded and shown", 0.5, {}};
     Medida estado{"Statement of 10,000 movements, charted, shown", 0.3, {}};
     Medida inicio{"Home view figures and monthly chart", 0.3, {}};
+    // The home view's two reads apart: the totals come from the running
+    // balances, the months from the ledger itself.
+    Medida totales{"  of which: total owed and customer count", 0.3, {}};
+    Medida meses{"  of which: 12 months of ledger by month", 0.3, {}};
     QElapsedTimer t;
     for (int i = 0; i < kCorridas; ++i) {
         t.start();
@@ -164,11 +168,23 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
         ventana.MostrarInicio();
         QApplication::processEvents();
         inicio.s.push_back(t.nsecsElapsed() / 1e9);
+
+        t.start();
+        const sx::erpsim::Consulta q = sx::erpsim::Consultar(
+            ruta, QStringLiteral("SELECT COALESCE(SUM(SALDO), 0), COUNT(IIF(SALDO <> 0, 1, NULL)) FROM KVR_MONEDERO_SALDOS"));
+        totales.s.push_back(t.nsecsElapsed() / 1e9);
+        EXPECT_TRUE(q.ok) << q.error.toStdString();
+        t.start();
+        sx::CifrasMonedero cifras;
+        EXPECT_TRUE(sx::F_LeerCifrasMonedero(cifras, false));
+        meses.s.push_back(t.nsecsElapsed() / 1e9 - totales.s.back());
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
     imprimir(lista);
     imprimir(estado);
     imprimir(inicio);
+    imprimir(totales);
+    imprimir(meses);
 }
 
 } // namespace
