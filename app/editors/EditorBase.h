@@ -134,7 +134,7 @@ public:
 
     // Opens the company database (with a transaction when asked); when it
     // cannot be opened the translated reason, if any, is shown.
-    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion) { return sx::F_ConectarEmpresa(c, conTransaccion); }
+    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion) { return sx::ConectarEmpresa(c, conTransaccion); }
 
     using Fabrica = std::function<EditorBase *(QWidget *)>;
     static EditorBase *ObtenerDe(const QString &forma, const Fabrica &crear, QWidget *duenio);

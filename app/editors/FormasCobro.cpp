@@ -122,7 +122,7 @@ void FormasCobro::F_CopiarCampos(db::Recordset &rs)
             cboTipo_->setCurrentIndex(i);
 }
 
-RegistroFormaCobro FormasCobro::F_LeerRegistro() const
+RegistroFormaCobro FormasCobro::leerRegistro() const
 {
     RegistroFormaCobro r;
     r.estado = Estado();
@@ -138,7 +138,7 @@ RegistroFormaCobro FormasCobro::F_LeerRegistro() const
 
 bool FormasCobro::F_ValidarDatos()
 {
-    const RegistroFormaCobro::Falla falla = F_LeerRegistro().F_Validar();
+    const RegistroFormaCobro::Falla falla = leerRegistro().validar();
     if (!falla)
         return true;
     MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
@@ -154,8 +154,8 @@ bool FormasCobro::F_GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-    RegistroFormaCobro r = F_LeerRegistro();
-    const bool guardado = r.F_Guardar();
+    RegistroFormaCobro r = leerRegistro();
+    const bool guardado = r.guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);
     if (!guardado)

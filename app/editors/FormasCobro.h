@@ -27,7 +27,7 @@ public:
 
     QString NombreCargado() const { return nombreCargado_; }
     // The record as the controls hold it, with the state and the session user.
-    RegistroFormaCobro F_LeerRegistro() const;
+    RegistroFormaCobro leerRegistro() const;
 
 protected:
     void F_CopiarCampos(db::Recordset &rs) override;

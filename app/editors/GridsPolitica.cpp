@@ -137,7 +137,7 @@ void F_PrepararGridArticulos(Grid *grid, int politicaId)
     F_CargarArticulosPolitica(grid, politicaId);
 }
 
-QList<PorcentajeRenglon> F_RenglonesDeGrid(const Grid *grid, SetPolitica set)
+QList<PorcentajeRenglon> RenglonesDeGrid(const Grid *grid, SetPolitica set)
 {
     QList<PorcentajeRenglon> renglones;
     if (!grid)
@@ -159,21 +159,21 @@ QList<PorcentajeRenglon> F_RenglonesDeGrid(const Grid *grid, SetPolitica set)
 
 bool F_GuardaGruposMonedero(db::Conexion &PcnConexion, const Grid *grid, int politicaId, bool *insercionFallida)
 {
-    return F_GuardarSet(PcnConexion, SetPolitica::Grupos, politicaId, F_RenglonesDeGrid(grid, SetPolitica::Grupos),
+    return GuardarSet(PcnConexion, SetPolitica::Grupos, politicaId, RenglonesDeGrid(grid, SetPolitica::Grupos),
                         insercionFallida);
 }
 
 bool F_GuardaLineasMonedero(db::Conexion &PcnConexion, const Grid *grid, int politicaId, bool *insercionFallida)
 {
-    return F_GuardarSet(PcnConexion, SetPolitica::Lineas, politicaId, F_RenglonesDeGrid(grid, SetPolitica::Lineas),
+    return GuardarSet(PcnConexion, SetPolitica::Lineas, politicaId, RenglonesDeGrid(grid, SetPolitica::Lineas),
                         insercionFallida);
 }
 
 bool F_GuardaArticulosMonedero(db::Conexion &PcnConexion, const Grid *grid, int politicaId,
                                bool *insercionFallida)
 {
-    return F_GuardarSet(PcnConexion, SetPolitica::Articulos, politicaId,
-                        F_RenglonesDeGrid(grid, SetPolitica::Articulos), insercionFallida);
+    return GuardarSet(PcnConexion, SetPolitica::Articulos, politicaId,
+                        RenglonesDeGrid(grid, SetPolitica::Articulos), insercionFallida);
 }
 
 } // namespace sx

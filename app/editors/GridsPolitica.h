@@ -44,7 +44,7 @@ void F_PrepararGridArticulos(Grid *grid, int politicaId);
 
 // The rows of a percentage grid as the save reads them: the id of the group,
 // line or article (empty = 0), the article key, the percentage of its text.
-QList<PorcentajeRenglon> F_RenglonesDeGrid(const Grid *grid, SetPolitica set);
+QList<PorcentajeRenglon> RenglonesDeGrid(const Grid *grid, SetPolitica set);
 
 // Replace the policy's rows of one set by the grid's rows, on the save's open
 // connection and transaction. Groups and lines need an id above 1, articles

@@ -189,7 +189,7 @@ void PoliticasMonedero::F_CopiarCampos(db::Recordset &rs)
         g->AddRow();
 }
 
-RegistroPolitica PoliticasMonedero::F_LeerRegistro() const
+RegistroPolitica PoliticasMonedero::leerRegistro() const
 {
     RegistroPolitica r;
     r.estado = Estado();
@@ -198,16 +198,16 @@ RegistroPolitica PoliticasMonedero::F_LeerRegistro() const
     r.datos.nombre = txtNombre_->text(); // as typed, blanks included
     r.datos.pctje = F_PorcentajeDeTexto(txtPctje_->text());
     r.datos.activa = chkActiva_->isChecked();
-    r.datos.grupos = F_RenglonesDeGrid(gridGrupos_, SetPolitica::Grupos);
-    r.datos.lineas = F_RenglonesDeGrid(gridLineas_, SetPolitica::Lineas);
-    r.datos.articulos = F_RenglonesDeGrid(gridArticulos_, SetPolitica::Articulos);
+    r.datos.grupos = RenglonesDeGrid(gridGrupos_, SetPolitica::Grupos);
+    r.datos.lineas = RenglonesDeGrid(gridLineas_, SetPolitica::Lineas);
+    r.datos.articulos = RenglonesDeGrid(gridArticulos_, SetPolitica::Articulos);
     return r;
 }
 
 bool PoliticasMonedero::F_ValidarDatos()
 {
     using Campo = RegistroPolitica::Campo;
-    const RegistroPolitica::Falla falla = F_LeerRegistro().F_Validar();
+    const RegistroPolitica::Falla falla = leerRegistro().validar();
     if (!falla)
         return true;
     MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
@@ -231,8 +231,8 @@ bool PoliticasMonedero::F_GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-    RegistroPolitica r = F_LeerRegistro();
-    const bool guardado = r.F_Guardar();
+    RegistroPolitica r = leerRegistro();
+    const bool guardado = r.guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);
     if (!guardado)

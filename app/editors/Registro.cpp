@@ -8,7 +8,7 @@
 
 namespace sx {
 
-bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion)
+bool ConectarEmpresa(db::Conexion &c, bool conTransaccion)
 {
     db::Estado().UltimoError.clear();
     if (db::F_ConectarBD(c, db::BD_EMPRESA, conTransaccion))
@@ -18,7 +18,7 @@ bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion)
     return false;
 }
 
-int F_TomarIdCatalogo()
+int TomarIdCatalogo()
 {
     db::Estado().UltimoError.clear();
     const qint64 id = db::ValorEntero(
@@ -32,8 +32,8 @@ int F_TomarIdCatalogo()
     return 0;
 }
 
-int F_Caracteres(const QString &texto) { return static_cast<int>(texto.toUcs4().size()); }
+int Caracteres(const QString &texto) { return static_cast<int>(texto.toUcs4().size()); }
 
-QString F_FechaHoraSql(const QDateTime &cuando) { return cuando.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
+QString FechaHoraSql(const QDateTime &cuando) { return cuando.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
 
 } // namespace sx

@@ -15,19 +15,19 @@ enum EstadoEditor : short { ESTADO_NUEVO = 1, ESTADO_MODIFICAR = 2, ESTADO_CONSU
 
 // Opens the company database (with a transaction when asked); when it cannot
 // be opened the translated reason, if any, is shown.
-bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion);
+bool ConectarEmpresa(db::Conexion &c, bool conTransaccion);
 
 // A new record's id from the ERP (GEN_CATALOGO_ID). 0, with the reason
 // shown, when no usable id came back.
-int F_TomarIdCatalogo();
+int TomarIdCatalogo();
 
 // Characters as the database counts them (a character outside the basic plane
 // is one, not two UTF-16 units).
-int F_Caracteres(const QString &texto);
+int Caracteres(const QString &texto);
 // The name columns of the ERP's catalogues and of the policies hold 50.
 inline constexpr int kLargoNombre = 50;
 
 // "dd.mm.yyyy hh:mm:ss", as the audit columns are written.
-QString F_FechaHoraSql(const QDateTime &cuando);
+QString FechaHoraSql(const QDateTime &cuando);
 
 } // namespace sx

@@ -6,11 +6,11 @@
 
 namespace sx {
 
-RegistroFormaCobro::Falla RegistroFormaCobro::F_Validar() const
+RegistroFormaCobro::Falla RegistroFormaCobro::validar() const
 {
     if (datos.nombre.trimmed().isEmpty())
         return {Campo::Nombre, kMsgNombreFormaCobro};
-    if (F_Caracteres(datos.nombre) > kLargoNombre)
+    if (Caracteres(datos.nombre) > kLargoNombre)
         return {Campo::Nombre, kMsgNombreFormaCobroLargo};
     if (datos.monedaId <= 0)
         return {Campo::Moneda, kMsgMonedaFormaCobro};
@@ -19,14 +19,14 @@ RegistroFormaCobro::Falla RegistroFormaCobro::F_Validar() const
     return {};
 }
 
-QStringList RegistroFormaCobro::F_Sentencias(qint64 marcada) const
+QStringList RegistroFormaCobro::sentencias(qint64 marcada) const
 {
     const QString id = QString::number(datos.id);
     const QString nombre = F_DuplicarApostrofos(datos.nombre);
     const QString moneda = QString::number(datos.monedaId);
     const QString tipo = F_DuplicarApostrofos(datos.tipo);
     const QString quien = F_DuplicarApostrofos(usuario);
-    const QString fecha = F_FechaHoraSql(cuando);
+    const QString fecha = FechaHoraSql(cuando);
     QStringList s;
     if (estado == ESTADO_NUEVO)
         s << QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, USUARIO_ULT_MODIF, "
@@ -49,12 +49,12 @@ QStringList RegistroFormaCobro::F_Sentencias(qint64 marcada) const
     return s;
 }
 
-bool RegistroFormaCobro::F_Guardar()
+bool RegistroFormaCobro::guardar()
 {
     if (estado == ESTADO_CONSULTA)
         return false;
     if (estado == ESTADO_NUEVO) {
-        datos.id = F_TomarIdCatalogo();
+        datos.id = TomarIdCatalogo();
         if (datos.id <= 0)
             return false;
     }
@@ -66,10 +66,10 @@ bool RegistroFormaCobro::F_Guardar()
         marcada = db::ValorEntero(db::F_ObtenerDato(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"),
                                                     QStringLiteral("FORMA_COBRO_ID")));
     db::Conexion c;
-    if (!F_ConectarEmpresa(c, true))
+    if (!ConectarEmpresa(c, true))
         return false;
     // Any failure leaves the transaction uncommitted; it goes with the connection.
-    for (const QString &sentencia : F_Sentencias(marcada))
+    for (const QString &sentencia : sentencias(marcada))
         if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
             return false;
     return db::F_DesconectarBD(c, true);

@@ -67,11 +67,11 @@ QString desactivarOtras(int politicaId)
 
 float F_PorcentajeDeTexto(const QString &texto) { return static_cast<float>(db::ValorNumerico(texto)); }
 
-bool F_PorcentajeCabe(float valor) { return std::isfinite(valor) && valor >= 0.0f && valor < 1000.0f; }
+bool PorcentajeCabe(float valor) { return std::isfinite(valor) && valor >= 0.0f && valor < 1000.0f; }
 
-QString F_MensajePorcentaje(float valor)
+QString MensajePorcentaje(float valor)
 {
-    if (F_PorcentajeCabe(valor))
+    if (PorcentajeCabe(valor))
         return {};
     return valor < 0.0f ? kMsgPorcentajeNegativo : kMsgPorcentajeGrande;
 }
@@ -93,18 +93,18 @@ QString F_NumeroSql(float valor)
     return texto;
 }
 
-bool F_RenglonSeGuarda(SetPolitica set, const PorcentajeRenglon &r) { return r.id > definicion(set).idMinimo; }
+bool RenglonSeGuarda(SetPolitica set, const PorcentajeRenglon &r) { return r.id > definicion(set).idMinimo; }
 
-QStringList F_SentenciasSet(SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones)
+QStringList SentenciasSet(SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones)
 {
     QStringList s{borrado(set, politicaId)};
     for (const PorcentajeRenglon &r : renglones)
-        if (F_RenglonSeGuarda(set, r))
+        if (RenglonSeGuarda(set, r))
             s << insercion(set, politicaId, r);
     return s;
 }
 
-bool F_GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones,
+bool GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones,
                   bool *insercionFallida)
 {
     if (insercionFallida)
@@ -112,7 +112,7 @@ bool F_GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<
     if (!db::F_EjecutarSQL(c, borrado(set, politicaId), nullptr, false))
         return false;
     for (const PorcentajeRenglon &r : renglones) {
-        if (!F_RenglonSeGuarda(set, r))
+        if (!RenglonSeGuarda(set, r))
             continue;
         if (!db::F_EjecutarSQL(c, insercion(set, politicaId, r), nullptr, true)) {
             if (insercionFallida)
@@ -123,14 +123,14 @@ bool F_GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<
     return true;
 }
 
-RegistroPolitica::Falla RegistroPolitica::F_Validar() const
+RegistroPolitica::Falla RegistroPolitica::validar() const
 {
     if (datos.nombre.trimmed().isEmpty())
         return {Campo::Nombre, 0, kMsgNombrePolitica};
-    if (F_Caracteres(datos.nombre) > kLargoNombre)
+    if (Caracteres(datos.nombre) > kLargoNombre)
         return {Campo::Nombre, 0, kMsgNombrePoliticaLargo};
     // Too big a number would reach the database as 0 or be refused by it.
-    if (const QString m = F_MensajePorcentaje(datos.pctje); !m.isEmpty())
+    if (const QString m = MensajePorcentaje(datos.pctje); !m.isEmpty())
         return {Campo::Porcentaje, 0, m};
     const struct {
         SetPolitica set;
@@ -142,12 +142,12 @@ RegistroPolitica::Falla RegistroPolitica::F_Validar() const
     for (const auto &s : sets)
         for (const PorcentajeRenglon &r : s.renglones)
             // A row the save skips is not checked either.
-            if (F_RenglonSeGuarda(s.set, r) && !F_PorcentajeCabe(r.pctje))
-                return {s.campo, r.fila, F_MensajePorcentaje(r.pctje)};
+            if (RenglonSeGuarda(s.set, r) && !PorcentajeCabe(r.pctje))
+                return {s.campo, r.fila, MensajePorcentaje(r.pctje)};
     return {};
 }
 
-QString RegistroPolitica::F_SentenciaCabecera() const
+QString RegistroPolitica::sentenciaCabecera() const
 {
     const QString id = QString::number(datos.id);
     const QString nombre = F_DuplicarApostrofos(datos.nombre);
@@ -157,48 +157,48 @@ QString RegistroPolitica::F_SentenciaCabecera() const
                               "ACTIVO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
             + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + F_NumeroSql(datos.pctje)
             + QStringLiteral(",'") + activo + QStringLiteral("', '") + F_DuplicarApostrofos(usuario)
-            + QStringLiteral("','") + F_FechaHoraSql(cuando) + QStringLiteral("')");
+            + QStringLiteral("','") + FechaHoraSql(cuando) + QStringLiteral("')");
     // The audit columns keep who and when the policy was created.
     return QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET NOMBRE='") + nombre
         + QStringLiteral("', PCTJE_MONEDERO = ") + F_NumeroSql(datos.pctje) + QStringLiteral(", ACTIVO = '") + activo
         + QStringLiteral("' WHERE POLITICA_MONEDERO_ID=") + id;
 }
 
-QStringList RegistroPolitica::F_Sentencias() const
+QStringList RegistroPolitica::sentencias() const
 {
-    QStringList s{F_SentenciaCabecera()};
-    s << F_SentenciasSet(SetPolitica::Grupos, datos.id, datos.grupos)
-      << F_SentenciasSet(SetPolitica::Lineas, datos.id, datos.lineas)
-      << F_SentenciasSet(SetPolitica::Articulos, datos.id, datos.articulos);
+    QStringList s{sentenciaCabecera()};
+    s << SentenciasSet(SetPolitica::Grupos, datos.id, datos.grupos)
+      << SentenciasSet(SetPolitica::Lineas, datos.id, datos.lineas)
+      << SentenciasSet(SetPolitica::Articulos, datos.id, datos.articulos);
     // At most one policy is active.
     if (datos.activa)
         s << desactivarOtras(datos.id);
     return s;
 }
 
-bool RegistroPolitica::F_Guardar()
+bool RegistroPolitica::guardar()
 {
     if (estado == ESTADO_CONSULTA)
         return false;
     if (estado == ESTADO_NUEVO) {
-        datos.id = F_TomarIdCatalogo();
+        datos.id = TomarIdCatalogo();
         if (datos.id <= 0)
             return false;
     }
     if (!cuando.isValid())
         cuando = QDateTime::currentDateTime();
     db::Conexion c;
-    if (!F_ConectarEmpresa(c, true))
+    if (!ConectarEmpresa(c, true))
         return false;
     // The policy and its three sets are saved together or not at all: on any
     // failure below the transaction goes uncommitted with the connection.
     db::Estado().UltimoError.clear();
     bool silenciosa = false; // the failure was in a statement run silent
-    bool ok = db::F_EjecutarSQL(c, F_SentenciaCabecera(), nullptr, true);
+    bool ok = db::F_EjecutarSQL(c, sentenciaCabecera(), nullptr, true);
     silenciosa = !ok;
-    ok = ok && F_GuardarSet(c, SetPolitica::Grupos, datos.id, datos.grupos, &silenciosa)
-        && F_GuardarSet(c, SetPolitica::Lineas, datos.id, datos.lineas, &silenciosa)
-        && F_GuardarSet(c, SetPolitica::Articulos, datos.id, datos.articulos, &silenciosa);
+    ok = ok && GuardarSet(c, SetPolitica::Grupos, datos.id, datos.grupos, &silenciosa)
+        && GuardarSet(c, SetPolitica::Lineas, datos.id, datos.lineas, &silenciosa)
+        && GuardarSet(c, SetPolitica::Articulos, datos.id, datos.articulos, &silenciosa);
     if (ok && datos.activa)
         ok = db::F_EjecutarSQL(c, desactivarOtras(datos.id), nullptr, false);
     if (!ok) {

@@ -26,13 +26,13 @@ QString F_NumeroSql(float valor);
 // Whether a percentage fits the policy tables' column (NUMERIC(9,6), never
 // negative): 0 up to below 1000 as single precision holds it. A value too big
 // for single precision (pasted "1e39") does not fit either.
-bool F_PorcentajeCabe(float valor);
+bool PorcentajeCabe(float valor);
 inline const QString kMsgPorcentajeNegativo = QStringLiteral(
     "El porcentaje del monedero debe ser igual o mayor a cero. Por favor corrijalo antes de continuar.");
 inline const QString kMsgPorcentajeGrande =
     QStringLiteral("El porcentaje del monedero debe ser menor a 1000. Por favor corrijalo antes de continuar.");
 // The message for a percentage that does not fit; empty when it fits.
-QString F_MensajePorcentaje(float valor);
+QString MensajePorcentaje(float valor);
 
 inline const QString kMsgNombrePolitica =
     QStringLiteral("El nombre de la Política ha sido indicado. Por favor indíquelo antes de continuar.");
@@ -54,16 +54,16 @@ struct PorcentajeRenglon {
 
 // Whether the save writes the row: groups and lines need an id above 1,
 // articles above 0.
-bool F_RenglonSeGuarda(SetPolitica set, const PorcentajeRenglon &r);
+bool RenglonSeGuarda(SetPolitica set, const PorcentajeRenglon &r);
 
 // The delete of the policy's rows of one set, then one insert per row written.
-QStringList F_SentenciasSet(SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones);
+QStringList SentenciasSet(SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones);
 
 // Replaces the policy's rows of one set on the save's open connection and
 // transaction. A failed delete has shown its message; a failed insert (run
 // silent) leaves its translation in UltimoError and sets *insercionFallida.
 // False on the first failure.
-bool F_GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones,
+bool GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<PorcentajeRenglon> &renglones,
                   bool *insercionFallida = nullptr);
 
 struct Politica {
@@ -91,18 +91,18 @@ public:
 
     // The first check that fails: the name, the general percentage, then the
     // percentage of every row the save would write, set by set.
-    Falla F_Validar() const;
+    Falla validar() const;
     // The insert of a new policy or the update of an existing one (which
     // leaves the audit columns as they are).
-    QString F_SentenciaCabecera() const;
+    QString sentenciaCabecera() const;
     // Every statement of the save, in order: the header, the three sets, and
     // for an active policy the deactivation of all the others.
-    QStringList F_Sentencias() const;
+    QStringList sentencias() const;
     // A new policy takes its id from the ERP first; then the header and the
     // inserts run silent, the deletes and the deactivation not, all in one
     // transaction committed only when everything succeeded. A silent failure
     // is shown with its translation (information icon).
-    bool F_Guardar();
+    bool guardar();
 };
 
 } // namespace sx

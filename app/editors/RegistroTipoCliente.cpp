@@ -5,16 +5,16 @@
 
 namespace sx {
 
-QString RegistroTipoCliente::F_Validar() const
+QString RegistroTipoCliente::validar() const
 {
     if (datos.nombre.trimmed().isEmpty())
         return kMsgNombreTipoCliente;
-    if (F_Caracteres(datos.nombre) > kLargoNombre)
+    if (Caracteres(datos.nombre) > kLargoNombre)
         return kMsgNombreTipoClienteLargo;
     return {};
 }
 
-QStringList RegistroTipoCliente::F_Sentencias() const
+QStringList RegistroTipoCliente::sentencias() const
 {
     const QString id = QString::number(datos.id);
     const QString nombre = F_DuplicarApostrofos(datos.nombre);
@@ -36,21 +36,21 @@ QStringList RegistroTipoCliente::F_Sentencias() const
     return s;
 }
 
-bool RegistroTipoCliente::F_Guardar()
+bool RegistroTipoCliente::guardar()
 {
     if (estado == ESTADO_CONSULTA)
         return false;
     if (estado == ESTADO_NUEVO) {
-        datos.id = F_TomarIdCatalogo();
+        datos.id = TomarIdCatalogo();
         if (datos.id <= 0)
             return false;
     }
     db::Conexion c;
-    if (!F_ConectarEmpresa(c, true))
+    if (!ConectarEmpresa(c, true))
         return false;
     // The type and its wallet row are saved together or not at all: after a
     // failure the transaction goes uncommitted with the connection.
-    for (const QString &sentencia : F_Sentencias())
+    for (const QString &sentencia : sentencias())
         if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
             return false;
     return db::F_DesconectarBD(c, true);

@@ -27,12 +27,12 @@ public:
     QString usuario; // the session user, for the audit columns
 
     // The message of the first check that fails; empty when the record may be saved.
-    QString F_Validar() const;
+    QString validar() const;
     // The statements of the save, in order, for the record id held.
-    QStringList F_Sentencias() const;
+    QStringList sentencias() const;
     // A new type takes its id from the ERP first; then every statement runs in
     // one transaction, committed only when all succeeded (failures shown).
-    bool F_Guardar();
+    bool guardar();
 };
 
 } // namespace sx

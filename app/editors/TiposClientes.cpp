@@ -67,7 +67,7 @@ void TiposClientes::F_CopiarCampos(db::Recordset &rs)
     chkMonedero_->setChecked(!rs.campo(QStringLiteral("TIPO_ID")).esNulo());
 }
 
-RegistroTipoCliente TiposClientes::F_LeerRegistro() const
+RegistroTipoCliente TiposClientes::leerRegistro() const
 {
     RegistroTipoCliente r;
     r.estado = Estado();
@@ -80,7 +80,7 @@ RegistroTipoCliente TiposClientes::F_LeerRegistro() const
 
 bool TiposClientes::F_ValidarDatos()
 {
-    const QString mensaje = F_LeerRegistro().F_Validar();
+    const QString mensaje = leerRegistro().validar();
     if (mensaje.isEmpty())
         return true;
     MsgBox(mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
@@ -92,8 +92,8 @@ bool TiposClientes::F_GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-    RegistroTipoCliente r = F_LeerRegistro();
-    const bool guardado = r.F_Guardar();
+    RegistroTipoCliente r = leerRegistro();
+    const bool guardado = r.guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);
     if (!guardado)

@@ -27,7 +27,7 @@ public:
 
     QString NombreCargado() const { return nombreCargado_; }
     // The record as the controls hold it, with the state and the session user.
-    RegistroTipoCliente F_LeerRegistro() const;
+    RegistroTipoCliente leerRegistro() const;
 
 protected:
     void F_CopiarCampos(db::Recordset &rs) override;

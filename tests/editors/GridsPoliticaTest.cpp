@@ -46,8 +46,8 @@ TEST(NumerosPolitica, OnlyPercentagesTheColumnHoldsFit)
     };
     for (const auto &c : casos) {
         const float v = F_PorcentajeDeTexto(QString::fromLatin1(c.texto));
-        EXPECT_EQ(F_MensajePorcentaje(v), c.mensaje) << c.texto;
-        EXPECT_EQ(F_PorcentajeCabe(v), c.mensaje.isEmpty()) << c.texto;
+        EXPECT_EQ(MensajePorcentaje(v), c.mensaje) << c.texto;
+        EXPECT_EQ(PorcentajeCabe(v), c.mensaje.isEmpty()) << c.texto;
     }
 }
 
