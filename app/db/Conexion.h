@@ -1,0 +1,55 @@
+#pragma once
+// One attachment to a Firebird database and its optional explicit transaction.
+#include "db/Recordset.h"
+
+#include <QString>
+#include <memory>
+
+namespace sx::db {
+
+// What the driver reads out of a connection string (Dbname=, UID=, PWD=,
+// Dialect=, NoWait=; keys without regard to case, other keys ignored).
+struct ParametrosCadena {
+    QString baseDatos;
+    QString usuario;
+    QString clave;
+    int dialecto = 3;
+    bool sinEspera = true;
+};
+ParametrosCadena LeerCadenaConexion(const QString &cadena);
+
+class Conexion {
+public:
+    Conexion();
+    ~Conexion(); // rolls back an open transaction and detaches quietly
+    Conexion(const Conexion &) = delete;
+    Conexion &operator=(const Conexion &) = delete;
+
+    void setConnectionString(const QString &cadena);
+    QString connectionString() const;
+    // Reads Dbname=, PWD=, UID=, Dialect= and NoWait= out of the string; throws DbError.
+    void abrir();
+    bool abierta() const;         // state 1
+    void cerrar();                // rolls back an open transaction first
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool enTransaccion() const;
+    void setIsolationLevel(int nivel); // accepted and kept; transactions are read committed
+    // Runs any statement; inside the open transaction if there is one, else autocommit.
+    void ejecutar(const QString &sql);
+    // Runs a query and fetches all rows into rs (a procedure with outputs gives
+    // one row; a statement that returns no rows leaves rs open and empty).
+    void consultar(const QString &sql, Recordset &rs);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> p;
+};
+
+// Creates an empty database file (dialect 3, UTF8 default character set) at a
+// plain path (embedded engine) or "host/port:path" (server). Throws DbError.
+void CrearBaseDatos(const QString &ruta, const QString &usuario = QStringLiteral("SYSDBA"),
+                    const QString &clave = QString());
+
+} // namespace sx::db
