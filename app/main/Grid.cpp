@@ -2,6 +2,7 @@
 
 #include "db/Driver.h"
 #include "main/GridModelo.h"
+#include "main/TextosConfigGrid.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -17,50 +18,6 @@ namespace {
 constexpr int kAnchoPredeterminado = 80;
 constexpr int kPausaBusquedaMs = 1000; // type-ahead starts afresh after this pause
 } // namespace
-
-// ---------------------------------------------------------------- combo lists
-
-void ListaCombo::Clear()
-{
-    items_.clear();
-    grid_->listaCambiada(nombre_);
-}
-
-void ListaCombo::AddItem(const QString &sItemText, const QVariant &vItemValue)
-{
-    items_.push_back({sItemText, vItemValue});
-    grid_->listaCambiada(nombre_);
-}
-
-QString ListaCombo::ItemText(int i) const
-{
-    return (i >= 0 && i < Count()) ? items_[i].texto : QString();
-}
-
-QVariant ListaCombo::ItemValue(int i) const
-{
-    return (i >= 0 && i < Count()) ? items_[i].valor : QVariant();
-}
-
-int ListaCombo::IndiceDeValor(const QVariant &v) const
-{
-    for (int i = 0; i < Count(); ++i)
-        if (MismoValorGrid(items_[i].valor, v))
-            return i;
-    return -1;
-}
-
-void ListaCombo::AutoAdjustWidth()
-{
-    const QFontMetrics fm(grid_->font());
-    int ancho = 0;
-    for (const Item &it : items_)
-        ancho = std::max(ancho, fm.horizontalAdvance(it.texto));
-    // Room for the frame and the scroll bar of the drop-down.
-    ancho_ = ancho + 2 * fm.averageCharWidth() + grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-}
-
-// ---------------------------------------------------------------- grid
 
 Grid::Grid(QWidget *parent) : QTableView(parent)
 {
@@ -109,8 +66,6 @@ bool Grid::colValida(int col) const
 {
     return col >= 1 && col <= modelo_->columnas().size();
 }
-
-// ---- rows
 
 int Grid::RowCount() const
 {
@@ -218,8 +173,6 @@ void Grid::AddRows(const QVector<QVariantList> &filas)
     modelo_->agregarFilas(std::move(nuevas));
     aplicarOrden();
 }
-
-// ---- columns
 
 int Grid::AddCol(const QString &key, const QString &caption, int width, Alineacion alineacionEncabezado,
                  bool visible)
@@ -364,8 +317,6 @@ void Grid::SetColDefault(int col, const QVariant &valor)
         modelo_->columna(col - 1).defecto = valor;
 }
 
-// ---- cells
-
 QVariant Grid::CellValue(int fila, const QString &key) const
 {
     return CellValue(fila, ColIndex(key));
@@ -435,8 +386,6 @@ void Grid::SetCellBold(int fila, int col, bool negrita)
     modelo_->estiloCambiado(fila - 1, col - 1);
 }
 
-// ---- current cell
-
 int Grid::CurRow() const
 {
     const QModelIndex i = currentIndex();
@@ -467,8 +416,6 @@ void Grid::SetCurCell(int fila, const QString &key)
 {
     SetCurCell(fila, ColIndex(key));
 }
-
-// ---- find
 
 int Grid::FindRow(const QString &key, const QString &texto, int desde, Qt::CaseSensitivity cs) const
 {
@@ -504,8 +451,6 @@ void Grid::SetSearchCol(int col)
         prefijo_.clear();
     colBusqueda_ = nueva;
 }
-
-// ---- look
 
 QFont Grid::CellFont() const
 {
@@ -570,93 +515,13 @@ void Grid::SetRowSelection(bool filaCompleta)
     setSelectionBehavior(filaCompleta ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-// ---- combo lists
-
-int Grid::ComboCount() const
-{
-    return static_cast<int>(combos_.size());
-}
-
-ListaCombo *Grid::Combo(const QString &nombre) const
-{
-    for (const auto &l : combos_)
-        if (l->Nombre().compare(nombre, Qt::CaseInsensitive) == 0)
-            return l.get();
-    return nullptr;
-}
-
-ListaCombo *Grid::ComboAt(int i) const
-{
-    return (i >= 0 && i < ComboCount()) ? combos_[i].get() : nullptr;
-}
-
-ListaCombo *Grid::AddCombo(const QString &nombre)
-{
-    RemoveCombo(nombre);
-    combos_.push_back(std::unique_ptr<ListaCombo>(new ListaCombo(this, nombre)));
-    listaCambiada(nombre);
-    return combos_.back().get();
-}
-
-bool Grid::RemoveCombo(const QString &nombre)
-{
-    for (auto it = combos_.begin(); it != combos_.end(); ++it)
-        if ((*it)->Nombre().compare(nombre, Qt::CaseInsensitive) == 0) {
-            if (editor_ && ColType(colEditor_) == TipoCelda::Lista
-                && ColCombo(colEditor_).compare(nombre, Qt::CaseInsensitive) == 0)
-                CancelEdit();
-            combos_.erase(it);
-            listaCambiada(nombre);
-            return true;
-        }
-    return false;
-}
-
-void Grid::listaCambiada(const QString &nombre)
-{
-    const QVector<ColumnaGrid> &cols = modelo_->columnas();
-    for (int c = 0; c < cols.size(); ++c)
-        if (cols[c].tipo == TipoCelda::Lista && cols[c].combo.compare(nombre, Qt::CaseInsensitive) == 0)
-            modelo_->columnaCambiada(c);
-}
-
-// ---- stored layout and sort order
-
 bool Grid::SetColLayout(const QString &texto)
 {
-    struct Entrada {
-        QString key;
-        int ancho;
-        int visible; // -1 not given
-    };
-    QList<Entrada> entradas;
-    static const QRegularExpression separador(QStringLiteral("[;,]"));
-    const QStringList partes = texto.split(separador);
-    for (const QString &bruta : partes) {
-        const QString parte = bruta.trimmed();
-        if (parte.isEmpty())
-            continue;
-        const QStringList campos = parte.split(QLatin1Char(':'));
-        if (campos.size() < 2 || campos.size() > 3)
-            return false;
-        Entrada e{campos[0].trimmed(), 0, -1};
-        bool ok = false;
-        e.ancho = campos[1].trimmed().toInt(&ok);
-        if (e.key.isEmpty() || !ok || e.ancho < 0 || e.ancho > 10000)
-            return false;
-        if (campos.size() == 3) {
-            const QString v = campos[2].trimmed();
-            if (v == QLatin1String("1"))
-                e.visible = 1;
-            else if (v == QLatin1String("0"))
-                e.visible = 0;
-            else
-                return false;
-        }
-        entradas.append(e);
-    }
+    const auto entradas = LeerDisenoColumnas(texto);
+    if (!entradas)
+        return false;
     int posicion = 0;
-    for (const Entrada &e : entradas) {
+    for (const EntradaDiseno &e : *entradas) {
         const int col = ColIndex(e.key);
         if (col == 0)
             continue; // a column this grid no longer has
@@ -682,26 +547,14 @@ QString Grid::ColLayout() const
 
 bool Grid::SetSortText(const QString &texto)
 {
+    const auto entradas = LeerTextoOrden(texto);
+    if (!entradas)
+        return false;
     std::vector<Orden> orden;
-    static const QRegularExpression separador(QStringLiteral("[;,]")); // as in SetColLayout
-    static const QRegularExpression blancos(QStringLiteral("\\s+"));
-    for (const QString &bruta : texto.split(separador)) {
-        const QString parte = bruta.trimmed();
-        if (parte.isEmpty())
-            continue;
-        const QStringList palabras = parte.split(blancos);
-        if (palabras.size() > 2)
-            return false;
-        bool desc = false;
-        if (palabras.size() == 2) {
-            if (palabras[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
-                desc = true;
-            else if (palabras[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
-                return false;
-        }
-        const int col = ColIndex(palabras[0]);
+    for (const EntradaOrden &e : *entradas) {
+        const int col = ColIndex(e.key);
         if (col > 0)
-            orden.push_back({col, desc});
+            orden.push_back({col, e.desc});
     }
     orden_ = std::move(orden);
     ordenTexto_ = texto.trimmed();
@@ -733,154 +586,6 @@ void Grid::aplicarOrden()
         return false;
     });
 }
-
-// ---- cell editor
-
-bool Grid::Editing() const
-{
-    return editor_ != nullptr;
-}
-
-int Grid::EditRow() const
-{
-    return editor_ ? filaEditor_ : 0;
-}
-
-int Grid::EditCol() const
-{
-    return editor_ ? colEditor_ : 0;
-}
-
-QString Grid::EditorText() const
-{
-    return editor_ ? DelegadoGrid::textoEditor(editor_) : QString();
-}
-
-void Grid::SetEditorText(const QString &t)
-{
-    if (editor_)
-        DelegadoGrid::ponerTextoEditor(editor_, t);
-}
-
-bool Grid::StartEdit(int fila, int col)
-{
-    if (fila < 1 || fila > RowCount() || !colValida(col))
-        return false;
-    if (editor_ && !CommitEdit())
-        return false;
-    const QModelIndex i = modelo_->index(fila - 1, col - 1);
-    setCurrentIndex(i);
-    edit(i, QAbstractItemView::AllEditTriggers, nullptr);
-    return editor_ != nullptr;
-}
-
-bool Grid::CommitEdit()
-{
-    if (!editor_)
-        return false;
-    QWidget *editor = editor_;
-    confirmado_ = false;
-    commitData(editor);
-    if (editor_ != editor)
-        return confirmado_; // the handler closed it
-    if (mantenerEditor_) {
-        mantenerEditor_ = false;
-        return false;
-    }
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return confirmado_;
-}
-
-void Grid::CancelEdit()
-{
-    if (!editor_)
-        return;
-    mantenerEditor_ = false;
-    closeEditor(editor_, QAbstractItemDelegate::RevertModelCache);
-}
-
-void Grid::commitData(QWidget *editor)
-{
-    if (editor != editor_) {
-        QTableView::commitData(editor);
-        return;
-    }
-    if (enFinEdicion_)
-        return; // the handler's own message box took the focus from the editor
-    const int fila = filaEditor_, col = colEditor_;
-    ResultadoEdicion resultado = ResultadoEdicion::Confirmar;
-    QPointer<QWidget> guardia(editor);
-    enFinEdicion_ = true;
-    emit finEdicion(fila, col, DelegadoGrid::textoEditor(editor), &resultado);
-    enFinEdicion_ = false;
-    if (!guardia || editor_ != editor)
-        return;
-    // The editor can only stay open on the cell that is still current.
-    const QModelIndex celda = modelo_->index(fila - 1, col - 1);
-    if (resultado == ResultadoEdicion::MantenerAbierto && currentIndex() != celda)
-        resultado = ResultadoEdicion::Descartar;
-    mantenerEditor_ = resultado == ResultadoEdicion::MantenerAbierto;
-    if (resultado != ResultadoEdicion::Confirmar)
-        return;
-    QTableView::commitData(editor);
-    confirmado_ = true;
-    emit celdaEditada(fila, col);
-}
-
-void Grid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    if (editor == editor_) {
-        if (enFinEdicion_)
-            return;
-        if (mantenerEditor_) {
-            mantenerEditor_ = false;
-            editor->setFocus();
-            return;
-        }
-        editor_ = nullptr;
-        filaEditor_ = colEditor_ = 0;
-    }
-    QTableView::closeEditor(editor, hint);
-}
-
-bool Grid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-{
-    if (!editable_ || !index.isValid())
-        return false;
-    const bool abriria = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
-    if (abriria && !editor_ && ColType(index.column() + 1) != TipoCelda::Casilla) {
-        const QPersistentModelIndex celda(index);
-        bool cancelar = false;
-        emit solicitudEdicion(index.row() + 1, index.column() + 1, &cancelar);
-        if (cancelar || !celda.isValid() || !editable_)
-            return false;
-        return QTableView::edit(celda, trigger, event);
-    }
-    return QTableView::edit(index, trigger, event);
-}
-
-bool Grid::alternarCasilla(int fila, int col)
-{
-    if (!editable_)
-        return false;
-    bool cancelar = false;
-    emit solicitudEdicion(fila, col, &cancelar);
-    if (cancelar || fila > RowCount() || ColType(col) != TipoCelda::Casilla)
-        return false;
-    SetCellValue(fila, col, CellValue(fila, col).toInt() == 1 ? 0 : 1);
-    emit celdaEditada(fila, col);
-    return true;
-}
-
-void Grid::currentChanged(const QModelIndex &actual, const QModelIndex &anterior)
-{
-    QTableView::currentChanged(actual, anterior);
-    if (actual != anterior)
-        emit celdaActualCambiada(actual.isValid() ? actual.row() + 1 : 0,
-                                 actual.isValid() ? actual.column() + 1 : 0);
-}
-
-// ---- input events
 
 void Grid::keyPressEvent(QKeyEvent *e)
 {

@@ -40,6 +40,9 @@ QString TextoValorGrid(const QVariant &v, const QString &formato = QString());
 // Same value for a drop-down item and a cell: numbers compare as numbers.
 bool MismoValorGrid(const QVariant &a, const QVariant &b);
 
+// The Qt alignment of a column's header or cells, vertically centred.
+Qt::Alignment AlineacionQt(Alineacion a);
+
 class ModeloGrid : public QAbstractTableModel {
     Q_OBJECT
 public:
