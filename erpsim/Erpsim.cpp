@@ -580,9 +580,8 @@ Resultado CrearArticulo(const QString &rutaEmpresa, const QString &nombre, int l
         for (int i = 0; i < claves.size(); ++i)
             c.ejecutar(QStringLiteral("INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, "
                                       "ROL_CLAVE_ART_ID) VALUES (-1, %1, %2, %3)")
-                           .arg(Literal(claves.at(i)))
-                           .arg(id)
-                           .arg(i == 0 ? 17 : 18));
+                           .arg(Literal(claves.at(i)), QString::number(id),
+                                QString::number(i == 0 ? 17 : 18)));
         c.commitTrans();
         return exito(id);
     });

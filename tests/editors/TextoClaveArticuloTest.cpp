@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoClave{"Apostrofo", QStringLiteral("K'0'1"), {}, true},
                       CasoClave{"Comillas", QStringLiteral("K\"1\""), {}, true},
                       CasoClave{"Porcentaje", QStringLiteral("K%A"), {}, true},
+                      CasoClave{"PorcentajeYCifra", QStringLiteral("K%2"), {}, true},
                       CasoClave{"GuionBajo", QStringLiteral("K_1"), {}, true},
                       CasoClave{"BarraInvertida", QStringLiteral("K\\1"), {}, true},
                       CasoClave{"AcentosYEnie", QStringLiteral("CLÁVE-Ñ"), {}, true},
