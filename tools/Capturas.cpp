@@ -9,6 +9,7 @@
 #include "editors/PoliticasMonedero.h"
 #include "editors/TiposClientes.h"
 #include "main/ConfigGrid.h"
+#include "main/EstadoCuenta.h"
 #include "main/Grid.h"
 #include "main/Iconos.h"
 #include "main/Principal.h"
@@ -144,10 +145,32 @@ int main(int argc, char **argv)
         {sx::kListaPoliticas, QStringLiteral("lista-politicas")},
         {sx::kListaFormasCobro, QStringLiteral("lista-formas-cobro")},
         {sx::kListaTiposClientes, QStringLiteral("lista-tipos-clientes")},
+        {sx::kListaSaldosClientes, QStringLiteral("lista-saldos-clientes")},
     };
     for (const auto &l : listas) {
         p->MostrarLista(l.clave);
         capturar(p, l.nombre);
+    }
+
+    // The statement of the customer with the largest balance.
+    {
+        sx::Grid *g = p->GridVista();
+        int mejor = 0;
+        double mayor = -1;
+        for (int f = 1; f <= g->RowCount(); ++f) {
+            const double saldo = g->CellValue(f, QStringLiteral("SALDO")).toDouble();
+            if (saldo > mayor) {
+                mayor = saldo;
+                mejor = f;
+            }
+        }
+        if (mejor > 0) {
+            sx::VentanaEstadoCuenta *v =
+                sx::F_AbrirEstadoCuenta(g->CellValue(mejor, QStringLiteral("CLIENTE_ID")).toInt(), p);
+            esperar(300);
+            capturar(v, QStringLiteral("estado-cuenta"));
+            v->close();
+        }
     }
 
     const struct {

@@ -211,6 +211,7 @@ void VentanaEstadoCuenta::mostrar()
     ejeX->setRange(estado_.Desde().startOfDay(), estado_.Hasta().startOfDay());
     auto *ejeY = new QValueAxis;
     ejeY->setRange(menor, mayor > menor ? mayor * 1.05 : menor + 1);
+    ejeY->applyNiceNumbers();
     ejeY->setLabelFormat(QStringLiteral("%.2f"));
     grafica->addAxis(ejeX, Qt::AlignBottom);
     grafica->addAxis(ejeY, Qt::AlignLeft);

@@ -467,7 +467,10 @@ void Principal::CargarCifrasInicio()
     ejeX->append(meses);
     auto *ejeY = new QValueAxis;
     ejeY->setRange(menor, mayor > 0 ? mayor * 1.1 : 1);
+    ejeY->applyNiceNumbers();
     ejeY->setLabelFormat(QStringLiteral("%.0f"));
+    // Twelve month labels fit a narrow window only on a slant.
+    ejeX->setLabelsAngle(-45);
     grafica->addAxis(ejeX, Qt::AlignBottom);
     grafica->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeX);
