@@ -38,9 +38,7 @@ int IdDe(const QString &ruta, const QString &tabla, const QString &nombre)
 
 int Adjuntos(const QString &ruta)
 {
-    return static_cast<int>(LeerEntero(ruta, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                                            "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                                            "AND MON$SYSTEM_FLAG = 0")));
+    return static_cast<int>(LeerEntero(ruta, kContarOtrosAdjuntos));
 }
 
 } // namespace sx::test

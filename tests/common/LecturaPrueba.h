@@ -18,7 +18,12 @@ qint64 LeerEntero(const QString &ruta, const QString &sql);
 // erpsim::IdPorNombre (0 when no row has that name).
 int IdDe(const QString &ruta, const QString &tabla, const QString &nombre);
 
-// User attachments to the database other than the one counting them.
+// Counts (as N) the user attachments to the database other than the one counting them.
+inline const QString kContarOtrosAdjuntos =
+    QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
+                   "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0");
+
+// The count of kContarOtrosAdjuntos.
 int Adjuntos(const QString &ruta);
 
 } // namespace sx::test

@@ -1,6 +1,6 @@
 // The connection catalogue on real files in a temp program folder, values
 // going through the real Perfilon component.
-#include "../profile/ArchivosPrueba.h"
+#include "ArchivosPrueba.h"
 
 #include "config/Catalogo.h"
 #include "config/ControlPerfilon.h"

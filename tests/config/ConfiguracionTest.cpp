@@ -1,5 +1,5 @@
 // Per-user settings and form positions, in a temp configuration folder.
-#include "../profile/ArchivosPrueba.h"
+#include "ArchivosPrueba.h"
 
 #include "config/Configuracion.h"
 

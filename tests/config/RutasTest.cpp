@@ -1,5 +1,5 @@
 // Program folder and the separator rule for data folders.
-#include "../profile/ArchivosPrueba.h"
+#include "ArchivosPrueba.h"
 
 #include "config/Rutas.h"
 

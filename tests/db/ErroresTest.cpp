@@ -165,9 +165,7 @@ TEST_F(ServidorPrivado, NadaQuedaAdjuntoTrasLosFallos)
     Conexion otra;
     Recordset rs;
     ASSERT_TRUE(F_ConectarBD(otra, 2, false));
-    ASSERT_TRUE(F_EjecutarSQL(otra, "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
-                                    "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0",
-                              &rs, false));
+    ASSERT_TRUE(F_EjecutarSQL(otra, sx::test::kContarOtrosAdjuntos, &rs, false));
     EXPECT_EQ(rs.campo("N").aEntero(), 0);
     EXPECT_TRUE(F_DesconectarBD(otra, false));
 }

@@ -5,7 +5,7 @@
 // exactly what the policy gives, and a wallet payment above the new balance
 // is refused.
 #include "LecturaPrueba.h"
-#include "../startup/EntornoInicio.h"
+#include "EntornoInicio.h"
 
 #include "editors/AbrirDesdeLista.h"
 #include "editors/EditorBase.h"

@@ -4,7 +4,9 @@
 // through F_AbrirDesdeLista), private per-user settings, and small helpers to
 // drive an editor with real key and mouse events.
 #include "LecturaPrueba.h"
-#include "../main/PruebaPrincipal.h"
+#include "Impresion.h"
+#include "Teclado.h"
+#include "PruebaPrincipal.h"
 
 #include "editors/AbrirDesdeLista.h"
 #include "editors/EditorBase.h"
@@ -23,7 +25,6 @@
 #include <QTest>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace sx::test {
@@ -65,9 +66,7 @@ protected:
     // Attachments to the company database other than the one counting them.
     int adjuntos()
     {
-        return static_cast<int>(entero(QStringLiteral(
-            "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-            "AND MON$SYSTEM_FLAG = 0")));
+        return Adjuntos(erp().rutaEmpresa());
     }
 
     // Every row of a query, its fields joined by sep, in the query's order.
@@ -150,21 +149,9 @@ protected:
         teclear(texto);
     }
 
-    // A key where the window system would deliver it: the open popup's focus
-    // widget, else the focus widget.
     static void pulsar(Qt::Key tecla, const QString &texto = QString(), Qt::KeyboardModifiers mod = Qt::NoModifier)
     {
-        auto destino = [] {
-            if (QWidget *p = QApplication::activePopupWidget())
-                return p->focusWidget() ? p->focusWidget() : p;
-            return QApplication::focusWidget();
-        };
-        QWidget *w = destino();
-        ASSERT_NE(w, nullptr);
-        QTest::sendKeyEvent(QTest::Press, w, tecla, texto, mod);
-        // A key that closed its window has nowhere to be released.
-        if (QWidget *r = destino())
-            QTest::sendKeyEvent(QTest::Release, r, tecla, texto, mod);
+        Pulsar(tecla, texto, mod);
     }
 
     // Types a text one key press at a time (Latin-1 characters have their own keys).

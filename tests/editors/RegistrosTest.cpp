@@ -2,7 +2,7 @@
 // wallet: the save rules as tables of cases (the wallet rows, the ERP's own
 // flags, the audit columns) and the texts staff type, stored and read back
 // exactly or refused with a message.
-#include "../main/PruebaPrincipal.h"
+#include "PruebaPrincipal.h"
 #include "TextosTecleados.h"
 
 #include "editors/RegistroFormaCobro.h"

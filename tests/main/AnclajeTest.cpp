@@ -1,5 +1,6 @@
 // Control anchoring on a real window that re-applies it on every resize.
 #include "ui/Anclaje.h"
+#include "Impresion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QRect &r, std::ostream *os)
 {
     *os << "QRect(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";

@@ -1,5 +1,6 @@
 // Grid settings per list key and the user's stored preferences under "VELSO".
 #include "main/ConfigGrid.h"
+#include "Impresion.h"
 
 #include "config/Configuracion.h"
 #include "db/EstadoConexion.h"
@@ -16,7 +17,6 @@
 #include <cstdio>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace {

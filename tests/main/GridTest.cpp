@@ -2,8 +2,10 @@
 // recordset, the current cell, editor events and input, driven by real key and
 // mouse events on a shown window.
 #include "main/Grid.h"
+#include "Impresion.h"
+#include "Teclado.h"
 
-#include "../db/BaseTemporal.h"
+#include "BaseTemporal.h"
 #include "ui/Entrada.h"
 
 #include <QAbstractItemModelTester>
@@ -19,7 +21,6 @@
 #include <cstdio>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace {
@@ -29,6 +30,7 @@ using sx::Grid;
 using sx::LineasGrid;
 using sx::ResultadoEdicion;
 using sx::TipoCelda;
+using sx::test::Pulsar;
 
 // Collects what QAbstractItemModelTester reports in its warning mode.
 QStringList gFallosModelo;
@@ -36,22 +38,6 @@ void capturarModelo(QtMsgType tipo, const QMessageLogContext &ctx, const QString
 {
     if (ctx.category && QByteArray(ctx.category).startsWith("qt.modeltest") && tipo != QtDebugMsg)
         gFallosModelo << msg;
-}
-
-QWidget *destinoTeclado()
-{
-    if (QWidget *p = QApplication::activePopupWidget())
-        return p->focusWidget() ? p->focusWidget() : p;
-    return QApplication::focusWidget();
-}
-
-void pulsar(Qt::Key tecla, const QString &texto = QString(), Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QWidget *w = destinoTeclado();
-    ASSERT_NE(w, nullptr);
-    QTest::sendKeyEvent(QTest::Press, w, tecla, texto, m);
-    if (QWidget *r = destinoTeclado())
-        QTest::sendKeyEvent(QTest::Release, r, tecla, texto, m);
 }
 
 // What a real double click delivers: press and release, then the double click.
@@ -66,7 +52,7 @@ void escribir(const QString &texto)
     for (QChar c : texto) {
         const Qt::Key k = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
                                        : Qt::Key(c.unicode());
-        pulsar(k, QString(c));
+        Pulsar(k, QString(c));
     }
 }
 
@@ -643,7 +629,7 @@ TEST_F(GridTest, SolicitudDeEdicionCancelableYSoloLectura)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 3).center());
     EXPECT_EQ(grid->CellValue(1, 3), QVariant(0));
     grid->SetCurCell(2, 3);
-    pulsar(Qt::Key_Space, QStringLiteral(" "));
+    Pulsar(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_EQ(grid->CellValue(2, 3), QVariant(1));
     EXPECT_EQ(editadas.count(), 2);
 
@@ -684,7 +670,7 @@ TEST_F(GridTest, EdicionConTecladoYConfirmacion)
     EXPECT_EQ(grid->EditRow(), 1);
     EXPECT_EQ(grid->EditCol(), 2);
     EXPECT_EQ(grid->EditorText(), QStringLiteral("4.5"));
-    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    Pulsar(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(grid->Editing());
     EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("4.5"));
     EXPECT_EQ(finales, QStringList{QStringLiteral("1,2:4.5")});
@@ -701,12 +687,12 @@ TEST_F(GridTest, EdicionConTecladoYConfirmacion)
     decision = ResultadoEdicion::MantenerAbierto;
     ASSERT_TRUE(grid->StartEdit(2, 1));
     grid->SetEditorText(QStringLiteral("Inexistente"));
-    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    Pulsar(Qt::Key_Return, QStringLiteral("\r"));
     QApplication::processEvents();
     EXPECT_TRUE(grid->Editing());
     EXPECT_EQ(grid->EditorText(), QStringLiteral("Inexistente"));
     EXPECT_EQ(grid->CellText(2, 1), QStringLiteral("Manzana"));
-    pulsar(Qt::Key_Escape, QStringLiteral("\x1b"));
+    Pulsar(Qt::Key_Escape, QStringLiteral("\x1b"));
     QApplication::processEvents();
     EXPECT_FALSE(grid->Editing());
     EXPECT_EQ(grid->CellText(2, 1), QStringLiteral("Manzana"));
@@ -741,8 +727,8 @@ TEST_F(GridTest, TeclasDelEditorConsumibles)
     ASSERT_TRUE(grid->StartEdit(1, 1));
     grid->SetEditorText(QString());
     escribir(QStringLiteral("Ki"));
-    pulsar(Qt::Key_F4);
-    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    Pulsar(Qt::Key_F4);
+    Pulsar(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(abajo, (QList<int>{Qt::Key_K, Qt::Key_I, Qt::Key_F4, Qt::Key_Return}));
     EXPECT_EQ(enter, 1);
     EXPECT_TRUE(grid->Editing()); // Enter was consumed: still editing
@@ -816,17 +802,17 @@ TEST_F(GridTest, TeclasDeLaCuadricula)
             *tecla = 0;
     });
     grid->SetCurCell(2, 1);
-    pulsar(Qt::Key_Up);
+    Pulsar(Qt::Key_Up);
     EXPECT_EQ(grid->CurRow(), 2); // consumed by the handler
     comerArriba = false;
-    pulsar(Qt::Key_Up);
+    Pulsar(Qt::Key_Up);
     EXPECT_EQ(grid->CurRow(), 1);
-    pulsar(Qt::Key_Down);
+    Pulsar(Qt::Key_Down);
     EXPECT_EQ(grid->CurRow(), 2);
 
     // Enter reaches the handler as 13 and goes no further (no editor, no move).
     QSignalSpy solicitudes(grid, &Grid::solicitudEdicion);
-    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    Pulsar(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(presionadas, QList<int>{13});
     EXPECT_EQ(grid->CurRow(), 2);
     EXPECT_FALSE(grid->Editing());
@@ -853,7 +839,7 @@ TEST_F(GridTest, TabPasaALaSiguienteCelda)
     EXPECT_EQ(grid->CurRow(), 3);
     grid->setFocus();
     grid->SetCurCell(1, 1);
-    pulsar(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    Pulsar(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     EXPECT_NE(QApplication::focusWidget(), grid);
     EXPECT_EQ(grid->CurRow(), 1);
 }

@@ -10,7 +10,7 @@
 //
 // The policy gives 10 per cent on everything; the customer's name carries a
 // comma, quotes and accents so every CSV path has to quote it.
-#include "../main/PruebaPrincipal.h"
+#include "PruebaPrincipal.h"
 
 #include "erpsim/Erpsim.h"
 

@@ -2,6 +2,7 @@
 // The stand-in company of the shared ERP fixture, copied fresh for each test,
 // with the helpers the schema tests read it with.
 #include "LecturaPrueba.h"
+#include "Impresion.h"
 #include "ErpFixture.h"
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sx::prueba {
 

@@ -2,6 +2,7 @@
 // questions, with its open transaction rolled back, also while a question is
 // already up. The program runs as a child process (tests/startup/HijoSenales.cpp).
 #include "EntornoInicio.h"
+#include "Impresion.h"
 #include "LecturaPrueba.h"
 
 #include <QProcess>
@@ -11,7 +12,6 @@
 #include <csignal>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace sx::prueba {

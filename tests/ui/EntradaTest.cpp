@@ -1,5 +1,7 @@
 // Input helpers driven by real key and mouse events on shown widgets.
 #include "ui/Entrada.h"
+#include "Impresion.h"
+#include "Teclado.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,30 +17,15 @@
 #include <functional>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace {
 
 using sx::FiltroEntrada;
 
-// Where the window system would deliver a key: the open popup's focus widget,
-// else the focus widget.
-QWidget *destinoTeclado()
-{
-    if (QWidget *p = QApplication::activePopupWidget())
-        return p->focusWidget() ? p->focusWidget() : p;
-    return QApplication::focusWidget();
-}
-
 void pulsar(Qt::Key tecla, const QString &texto = QString())
 {
-    QWidget *w = destinoTeclado();
-    ASSERT_NE(w, nullptr);
-    QTest::sendKeyEvent(QTest::Press, w, tecla, texto, Qt::NoModifier);
-    QWidget *r = destinoTeclado();
-    ASSERT_NE(r, nullptr);
-    QTest::sendKeyEvent(QTest::Release, r, tecla, texto, Qt::NoModifier);
+    ASSERT_TRUE(sx::test::Pulsar(tecla, texto)) << "the key had no widget to be released on";
 }
 
 void escribir(const QString &texto)
@@ -186,10 +173,10 @@ TEST_F(Forma, ArrivingByEnterTabOrShiftTabKeepsTheNextCombosItem)
         {"Tab from the combo before", combo, [] { pulsar(Qt::Key_Tab, "\t"); }},
         {"Shift+Tab from the box after", texto,
          [] {
-             QTest::sendKeyEvent(QTest::Press, destinoTeclado(), Qt::Key_Shift, QString(), Qt::NoModifier);
-             QTest::sendKeyEvent(QTest::Press, destinoTeclado(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
-             QTest::sendKeyEvent(QTest::Release, destinoTeclado(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
-             QTest::sendKeyEvent(QTest::Release, destinoTeclado(), Qt::Key_Shift, QString(), Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Press, sx::test::DestinoTeclado(), Qt::Key_Shift, QString(), Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Press, sx::test::DestinoTeclado(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, sx::test::DestinoTeclado(), Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+             QTest::sendKeyEvent(QTest::Release, sx::test::DestinoTeclado(), Qt::Key_Shift, QString(), Qt::NoModifier);
          }},
     };
     for (const Caso &c : casos) {

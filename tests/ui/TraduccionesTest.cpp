@@ -1,6 +1,7 @@
 // Qt's own texts in Spanish: the buttons of the real message box behind the
 // message seam and the context menu of a text field.
 #include "ui/Mensajes.h"
+#include "Impresion.h"
 #include "ui/Traducciones.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,6 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace {

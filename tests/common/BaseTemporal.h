@@ -1,6 +1,8 @@
 #pragma once
 // A throwaway embedded database per test, and a count of the attachments a
 // test may have left behind.
+#include "LecturaPrueba.h"
+
 #include "db/Driver.h"
 
 #include <QDir>
@@ -38,9 +40,7 @@ inline Recordset Consultar(const QString &ruta, const QString &sql)
 // User attachments to the database other than the one that counts them.
 inline int OtrosAdjuntos(const QString &ruta)
 {
-    Recordset rs = Consultar(ruta, QStringLiteral(
-        "SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
-        "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"));
+    Recordset rs = Consultar(ruta, sx::test::kContarOtrosAdjuntos);
     return static_cast<int>(rs.campo(QStringLiteral("N")).aEntero());
 }
 

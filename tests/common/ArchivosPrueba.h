@@ -1,28 +1,14 @@
 #pragma once
 // Test helpers for file work: exact bytes in and out, a temp folder per test
 // with the per-user folders and the program folder pointed into it.
+#include "Impresion.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray &b, std::ostream *os)
-{
-    *os << '"';
-    for (char c : b.left(200)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == '\r') *os << "\\r";
-        else if (u == '\n') *os << "\\n";
-        else if (u < 0x20 || u >= 0x7f) *os << "\\x" << "0123456789abcdef"[u >> 4] << "0123456789abcdef"[u & 15];
-        else *os << c;
-    }
-    *os << (b.size() > 200 ? "...\"" : "\"");
-}
-QT_END_NAMESPACE
 
 namespace prueba {
 

@@ -1,0 +1,36 @@
+#pragma once
+// Keys delivered as the window system would: to the open popup's focus widget,
+// else to the focus widget.
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace sx::test {
+
+inline QWidget *DestinoTeclado()
+{
+    if (QWidget *p = QApplication::activePopupWidget())
+        return p->focusWidget() ? p->focusWidget() : p;
+    return QApplication::focusWidget();
+}
+
+// Press and release of one key. A key that closed its window has nowhere to be
+// released: the release is then skipped and the result is false. A press with
+// no widget to take it fails the test.
+inline bool Pulsar(Qt::Key tecla, const QString &texto = QString(), Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QWidget *w = DestinoTeclado();
+    EXPECT_NE(w, nullptr) << "no widget has the keyboard focus";
+    if (!w)
+        return false;
+    QTest::sendKeyEvent(QTest::Press, w, tecla, texto, mod);
+    QWidget *r = DestinoTeclado();
+    if (!r)
+        return false;
+    QTest::sendKeyEvent(QTest::Release, r, tecla, texto, mod);
+    return true;
+}
+
+} // namespace sx::test
