@@ -211,13 +211,13 @@ void LlenarEstado(const Opciones &o)
     sx::db::EstadoConexion &e = sx::db::Estado();
     QString carpeta = o.carpeta;
     if (!carpeta.endsWith(QLatin1Char('\\')) && !carpeta.endsWith(QLatin1Char('/')))
-        carpeta += sx::db::F_Separador(carpeta);
+        carpeta += sx::db::Separador(carpeta);
     if (!o.servidor.isEmpty())
         carpeta = o.servidor + QLatin1Char(':') + carpeta;
     e.UsuarioBD = QStringLiteral("SYSDBA");
     e.ClaveBD = o.conClave ? o.clave : qEnvironmentVariable("ISC_PASSWORD");
     e.CarpetaDatos = carpeta;
-    e.RutaConfiguracion = sx::db::F_RutaConfiguracion(carpeta);
+    e.RutaConfiguracion = sx::db::RutaConfiguracion(carpeta);
     e.EmpresaActual = o.empresa;
     e.UsuarioSesion = QStringLiteral("SYSDBA");
 }
@@ -243,7 +243,7 @@ int OrdenVersion(const Opciones &)
 {
     if (!ProbarConexion())
         return 1;
-    std::printf("%d\n", sx::F_VersionInstalada());
+    std::printf("%d\n", sx::VersionInstalada());
     return 0;
 }
 
@@ -256,7 +256,7 @@ bool InstalarEmpresa()
         std::printf("Paso %d de %d\n", paso, total);
         std::fflush(stdout);
     });
-    const int version = sx::F_VersionInstalada();
+    const int version = sx::VersionInstalada();
     if (version != sx::kVersionMonedero) {
         std::fprintf(stderr, "saldexa-admin: la base de datos quedó en la versión %d de %d\n", version,
                      sx::kVersionMonedero);
@@ -332,9 +332,9 @@ int OrdenBalances(const Opciones &)
     if (!ProbarConexion())
         return 1;
     QVector<sx::SaldoCliente> filas;
-    if (!sx::F_LeerSaldosClientes(filas))
+    if (!sx::LeerSaldosClientes(filas))
         return 1;
-    EscribirCsv(sx::F_CsvSaldos(filas));
+    EscribirCsv(sx::CsvSaldos(filas));
     return 0;
 }
 
@@ -374,12 +374,12 @@ int OrdenVerify(const Opciones &o)
         // Holding every customer's wallet row keeps postings out while the
         // figures are compared and set.
         if (o.reparar)
-            sx::F_TomarSaldos(c);
-        QVector<sx::SaldoDistinto> distintos = sx::F_SaldosDistintos(c);
+            sx::TomarSaldos(c);
+        QVector<sx::SaldoDistinto> distintos = sx::SaldosDistintos(c);
         ImprimirDistintos(distintos);
         if (o.reparar && !distintos.isEmpty()) {
-            sx::F_SaldosDesdeLibro(c);
-            const QVector<sx::SaldoDistinto> quedan = sx::F_SaldosDistintos(c);
+            sx::SaldosDesdeLibro(c);
+            const QVector<sx::SaldoDistinto> quedan = sx::SaldosDistintos(c);
             if (quedan.isEmpty()) {
                 c.commitTrans();
                 std::printf("Reparados %d clientes.\n", int(distintos.size()));

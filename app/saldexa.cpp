@@ -49,13 +49,13 @@ int main(int argc, char **argv)
     QApplication::setFont(sx::FuenteTahoma(9));
     QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
     // Rows of the main window's lists open in their editors; the toolbar starts a policy.
-    sx::F_ConectarEditores();
+    sx::ConectarEditores();
 
     const sx::EntradaDesarrollo desarrollo = sx::LeerEntradaDesarrollo(QApplication::arguments().mid(1));
     QPointer<sx::Login> login;
     if (desarrollo.pedida || !desarrollo.error.isEmpty()) {
         QString error;
-        if (!sx::F_AbrirEmpresaDirecta(desarrollo, &error)) {
+        if (!sx::AbrirEmpresaDirecta(desarrollo, &error)) {
             std::fprintf(stderr, "saldexa: %s\n", qUtf8Printable(error));
             return 2;
         }

@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     sx::CargarTraduccionesQt();
     QApplication::setFont(sx::FuenteTahoma(9));
     QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
-    sx::F_ConectarEditores();
+    sx::ConectarEditores();
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "Uso: saldexa-capturas CARPETA_DATOS CARPETA_SALIDA\n");
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
     entrada.empresa = QStringLiteral("DEMO");
     entrada.carpeta = args.at(1);
     QString error;
-    if (!sx::F_AbrirEmpresaDirecta(entrada, &error)) {
+    if (!sx::AbrirEmpresaDirecta(entrada, &error)) {
         std::fprintf(stderr, "saldexa-capturas: %s\n", qUtf8Printable(error));
         return 1;
     }
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
 
     // A policy, so that its list and editor have something to show.
     p->MostrarLista(sx::kListaPoliticas);
-    sx::F_NuevaPoliticaMonedero(p->GridVista(), p);
+    sx::AbrirNuevaPoliticaMonedero(p->GridVista(), p);
     if (sx::EditorBase *e = sx::EditorBase::Ventana(sx::PoliticasMonedero::kForma)) {
         e->CajaNombre()->setText(QStringLiteral("Clientes frecuentes"));
         if (auto *pct = e->findChild<QLineEdit *>(QStringLiteral("TxtMonederoGral")))
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
         if (auto *activa = e->findChild<QCheckBox *>(QStringLiteral("ChkActivaMonedero")))
             activa->setChecked(true);
         capturar(e, QStringLiteral("editor-politica-nueva"));
-        e->F_GuardarYCerrar();
+        e->GuardarYCerrar();
         esperar(300);
     }
 
@@ -166,7 +166,7 @@ int main(int argc, char **argv)
         }
         if (mejor > 0) {
             sx::VentanaEstadoCuenta *v =
-                sx::F_AbrirEstadoCuenta(g->CellValue(mejor, QStringLiteral("CLIENTE_ID")).toInt(), p);
+                sx::AbrirEstadoCuenta(g->CellValue(mejor, QStringLiteral("CLIENTE_ID")).toInt(), p);
             esperar(300);
             capturar(v, QStringLiteral("estado-cuenta"));
             v->close();

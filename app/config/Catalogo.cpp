@@ -95,7 +95,7 @@ bool CrearEntradaPredeterminada(ControlPerfilon &control, ErrorArchivo *error)
         {kLlaveNombre, kConexionPredeterminada},
         {kLlaveServidor, QString()},
         {kLlaveProtocolo, kProtocoloTcpIp},
-        {kLlaveCarpeta, F_AgregarSeparador(CarpetaPrograma())},
+        {kLlaveCarpeta, AgregarSeparador(CarpetaPrograma())},
     };
     for (const auto &[llave, valor] : valores) {
         control.setLLave(llave);
@@ -134,7 +134,7 @@ ProblemaConexion RevisarConexion(const DatosConexion &datos)
     } campos[] = {
         {CampoConexion::Nombre, F_DuplicarApostrofos(datos.nombre), "El nombre de la conexión", "lo"},
         {CampoConexion::Servidor, F_DuplicarApostrofos(datos.servidor), "El servidor", "lo"},
-        {CampoConexion::Carpeta, F_AgregarSeparador(F_DuplicarApostrofos(datos.carpeta)), "La carpeta de datos",
+        {CampoConexion::Carpeta, AgregarSeparador(F_DuplicarApostrofos(datos.carpeta)), "La carpeta de datos",
          "la"},
     };
     for (const auto &c : campos) {
@@ -193,7 +193,7 @@ bool EscribirConexion(ControlPerfilon &control, const DatosConexion &datos)
         {kLlaveNombre, F_DuplicarApostrofos(datos.nombre)},
         {kLlaveServidor, F_DuplicarApostrofos(datos.servidor)},
         {kLlaveProtocolo, datos.protocolo},
-        {kLlaveCarpeta, F_AgregarSeparador(F_DuplicarApostrofos(datos.carpeta))},
+        {kLlaveCarpeta, AgregarSeparador(F_DuplicarApostrofos(datos.carpeta))},
     };
     for (const auto &[llave, valor] : valores) {
         control.setLLave(llave);

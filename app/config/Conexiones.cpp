@@ -117,9 +117,9 @@ Conexiones::Conexiones(QComboBox *listaLogin, QWidget *padre)
         FiltroEntrada::Instalar(w, FiltroEntrada::EnterComoTab | FiltroEntrada::SeleccionarAlEntrar);
 
     connect(cboTipoConexion_, &QComboBox::currentIndexChanged, this, &Conexiones::elegirTipo);
-    connect(cmdAceptar_, &QPushButton::clicked, this, &Conexiones::F_Aceptar);
+    connect(cmdAceptar_, &QPushButton::clicked, this, &Conexiones::Aceptar);
     connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdEliminar_, &QPushButton::clicked, this, &Conexiones::F_Eliminar);
+    connect(cmdEliminar_, &QPushButton::clicked, this, &Conexiones::Eliminar);
 }
 
 Conexiones::~Conexiones() = default;
@@ -162,7 +162,7 @@ void Conexiones::abrir()
         cboTipoConexion_->setCurrentText(kTipoLocal);
         elegirTipo();
         cboProtocolo_->setCurrentIndex(0);
-        txtCarpetaDatos_->setText(F_AgregarSeparador(CarpetaPrograma()));
+        txtCarpetaDatos_->setText(AgregarSeparador(CarpetaPrograma()));
     }
 }
 
@@ -179,7 +179,7 @@ void Conexiones::elegirTipo()
     }
 }
 
-void Conexiones::F_Aceptar()
+void Conexiones::Aceptar()
 {
     if (txtNombre_->text().isEmpty() || txtCarpetaDatos_->text().isEmpty()) {
         MsgBox(txtNombre_->text().isEmpty()
@@ -220,7 +220,7 @@ void Conexiones::F_Aceptar()
     accept();
 }
 
-void Conexiones::F_Eliminar()
+void Conexiones::Eliminar()
 {
     const Respuesta r = MsgBox(QStringLiteral("¿Desea eliminar permanentemente la conexión ") + txtNombre_->text()
                                    + QStringLiteral("?"),

@@ -32,8 +32,8 @@ public:
     QString modo() const { return modo_; }
 
     // CmdAceptar, CmdEliminar: each closes the dialog when it has done its work.
-    void F_Aceptar();
-    void F_Eliminar();
+    void Aceptar();
+    void Eliminar();
 
 protected:
     void showEvent(QShowEvent *e) override;

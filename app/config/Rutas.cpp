@@ -32,9 +32,9 @@ QString CarpetaConexiones() { return QDir(CarpetaPrograma()).filePath(QStringLit
 
 QString RutaCatalogo() { return QDir(CarpetaConexiones()).filePath(QStringLiteral("Conexiones.txt")); }
 
-QChar SeparadorDe(const QString &carpeta) { return db::F_Separador(carpeta); }
+QChar SeparadorDe(const QString &carpeta) { return db::Separador(carpeta); }
 
-QString F_AgregarSeparador(const QString &carpeta)
+QString AgregarSeparador(const QString &carpeta)
 {
     if (carpeta.endsWith(QLatin1Char('\\')) || carpeta.endsWith(QLatin1Char('/')))
         return carpeta;

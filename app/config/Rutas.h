@@ -27,11 +27,11 @@ QString CarpetaConexiones();
 // <program folder>/Conexiones/Conexiones.txt
 QString RutaCatalogo();
 
-// The separator that a path of this style uses (db::F_Separador).
+// The separator that a path of this style uses (db::Separador).
 QChar SeparadorDe(const QString &carpeta);
 // The folder with a final separator: unchanged when it already ends with '\'
 // or '/', otherwise followed by SeparadorDe(carpeta).
-QString F_AgregarSeparador(const QString &carpeta);
+QString AgregarSeparador(const QString &carpeta);
 // carpeta + each part joined by the folder's separator:
 // UnirRuta("srv1:D:\Datos\", {"System", "Config.fdb"}) -> "srv1:D:\Datos\System\Config.fdb".
 // The folder is taken as it stands (no separator is added after it).

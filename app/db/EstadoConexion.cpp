@@ -10,7 +10,7 @@ EstadoConexion &Estado()
     return estado;
 }
 
-QChar F_Separador(const QString &carpeta)
+QChar Separador(const QString &carpeta)
 {
     // Windows paths on a Windows server keep "\"; Linux paths take "/".
     const QChar barra(u'/'), invertida(u'\\');
@@ -28,9 +28,9 @@ QChar F_Separador(const QString &carpeta)
     return windows.match(carpeta).hasMatch() ? invertida : barra;
 }
 
-QString F_RutaConfiguracion(const QString &carpeta)
+QString RutaConfiguracion(const QString &carpeta)
 {
-    return carpeta + QStringLiteral("System") + F_Separador(carpeta) + QStringLiteral("Config.fdb");
+    return carpeta + QStringLiteral("System") + Separador(carpeta) + QStringLiteral("Config.fdb");
 }
 
 QString F_CadenaConexion(short destino)

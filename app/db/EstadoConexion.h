@@ -25,9 +25,9 @@ QString F_CadenaConexion(short destino);
 // The separator a data folder uses: "\" when it ends with "\", uses only "\",
 // or has no separator and is empty or ends with ":" (a server prefix or a
 // bare drive); "/" otherwise. The one rule wherever a separator is added.
-QChar F_Separador(const QString &carpeta);
+QChar Separador(const QString &carpeta);
 // The configuration database under a data folder: the folder followed by
-// "System\Config.fdb", with the separator inside chosen by F_Separador.
-QString F_RutaConfiguracion(const QString &carpeta);
+// "System\Config.fdb", with the separator inside chosen by Separador.
+QString RutaConfiguracion(const QString &carpeta);
 
 } // namespace sx::db

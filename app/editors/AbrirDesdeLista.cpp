@@ -29,10 +29,10 @@ void F_AbrirDesdeLista(int id, const QString &tabla, Grid *grid, QWidget *ventan
         abrir(id, grid, ventana);
 }
 
-void F_ConectarEditores()
+void ConectarEditores()
 {
     Principal::EstablecerAbridorRegistros(&F_AbrirDesdeLista);
-    Principal::EstablecerNuevaPolitica(&F_NuevaPoliticaMonedero);
+    Principal::EstablecerNuevaPolitica(&AbrirNuevaPoliticaMonedero);
 }
 
 } // namespace sx

@@ -17,6 +17,6 @@ void F_AbrirDesdeLista(int id, const QString &tabla, Grid *grid, QWidget *ventan
 
 // Wires the main window to the editors: rows open through F_AbrirDesdeLista and
 // the toolbar's new-policy button starts a policy. Called once at start-up.
-void F_ConectarEditores();
+void ConectarEditores();
 
 } // namespace sx

@@ -154,7 +154,7 @@ void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &Ti
     db::Conexion c;
     db::Recordset rs;
     bool leido = false;
-    if (EditorBase::F_ConectarEmpresa(c, false)) {
+    if (ConectarEmpresa(c, false)) {
         leido = db::F_EjecutarSQL(c, consultaArticulos(buscarEn_, condicion), &rs, false);
         rs.detach();
         db::F_DesconectarBD(c, false);
@@ -301,7 +301,7 @@ void Buscar::showEvent(QShowEvent *evento)
     alActivarse();
 }
 
-Buscar *F_FormaBuscar(QWidget *duenio)
+Buscar *FormaBuscar(QWidget *duenio)
 {
     static QPointer<Buscar> unica;
     if (!unica) {

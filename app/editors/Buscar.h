@@ -75,6 +75,6 @@ private:
 
 // The one search dialog of the program, created on first use. It belongs to
 // duenio (moved there when another window asks for it) and goes with it.
-Buscar *F_FormaBuscar(QWidget *duenio);
+Buscar *FormaBuscar(QWidget *duenio);
 
 } // namespace sx

@@ -32,7 +32,7 @@ bool abrirBusqueda(Grid *articulos, const QString &titulo, const QString &tipo, 
 {
     if (!articulos)
         return false;
-    Buscar *b = F_FormaBuscar(articulos->window());
+    Buscar *b = FormaBuscar(articulos->window());
     b->F_InitFormBuscar(titulo, tipo, QStringLiteral("artículos "), buscarEn, texto, 1, articulos, false, fila, true,
                         0, nullptr, 0);
     const bool elegido = EjecutarModal(*b) == QDialog::Accepted;

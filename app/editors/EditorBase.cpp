@@ -199,7 +199,7 @@ EditorBase::~EditorBase()
     }
 }
 
-void EditorBase::F_CargarVentana(QWidget *duenio)
+void EditorBase::CargarVentana(QWidget *duenio)
 {
     Q_UNUSED(duenio);
     cajaNombre_ = findChild<QLineEdit *>(def_.cajaNombre);
@@ -207,23 +207,23 @@ void EditorBase::F_CargarVentana(QWidget *duenio)
     Q_ASSERT(cajaNombre_ && etiquetaAccion_);
 
     if (auto *b = Boton(QStringLiteral("BtnGuardaryNuevo")))
-        connect(b, &QAbstractButton::clicked, this, [this] { F_GuardarYNuevo(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { GuardarYNuevo(); });
     if (auto *b = Boton(QStringLiteral("BtnGuardaryCerrar")))
-        connect(b, &QAbstractButton::clicked, this, [this] { F_GuardarYCerrar(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { GuardarYCerrar(); });
     if (auto *b = Boton(QStringLiteral("BtnModificar")))
-        connect(b, &QAbstractButton::clicked, this, [this] { F_Modificar(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { Modificar(); });
     if (auto *b = Boton(QStringLiteral("BtnEliminar")))
-        connect(b, &QAbstractButton::clicked, this, [this] { F_Eliminar(); });
+        connect(b, &QAbstractButton::clicked, this, [this] { Eliminar(); });
 
     // The window sees these keys before any of its controls; the key is consumed.
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(f5, &QShortcut::activated, this, [this] { F_GuardarYNuevo(); });
+    connect(f5, &QShortcut::activated, this, [this] { GuardarYNuevo(); });
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(f6, &QShortcut::activated, this, [this] { F_GuardarYCerrar(); });
+    connect(f6, &QShortcut::activated, this, [this] { GuardarYCerrar(); });
 
     if (cajaNombre_) {
         FiltroEntrada::Instalar(cajaNombre_, FiltroEntrada::EnterComoTab | FiltroEntrada::SeleccionarAlEntrar);
-        connect(cajaNombre_, &QLineEdit::textChanged, this, &EditorBase::F_NombreCambiado);
+        connect(cajaNombre_, &QLineEdit::textChanged, this, &EditorBase::NombreCambiado);
     }
     for (QCheckBox *ch : findChildren<QCheckBox *>())
         FiltroEntrada::Instalar(ch, FiltroEntrada::EnterComoTab);
@@ -239,7 +239,7 @@ void EditorBase::F_CargarVentana(QWidget *duenio)
     F_CargarPosicionForma(this);
 }
 
-QLayout *EditorBase::F_CrearBotones()
+QLayout *EditorBase::CrearBotones()
 {
     auto *fila = new QHBoxLayout;
     const struct {
@@ -261,7 +261,7 @@ QLayout *EditorBase::F_CrearBotones()
     return fila;
 }
 
-QFormLayout *EditorBase::F_CrearVentanaGeneral()
+QFormLayout *EditorBase::CrearVentanaGeneral()
 {
     auto *accion = new QLabel(def_.captionNuevo, this);
     accion->setObjectName(def_.etiquetaAccion);
@@ -283,11 +283,11 @@ QFormLayout *EditorBase::F_CrearVentanaGeneral()
     auto *ventana = new QVBoxLayout(this);
     ventana->addWidget(accion);
     ventana->addWidget(tab);
-    ventana->addLayout(F_CrearBotones());
+    ventana->addLayout(CrearBotones());
     return campos;
 }
 
-void EditorBase::F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control)
+void EditorBase::AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control)
 {
     if (etiqueta.isEmpty()) {
         campos->addRow(QString(), control);
@@ -300,7 +300,7 @@ void EditorBase::F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QW
 
 QAbstractButton *EditorBase::Boton(const QString &nombre) const { return findChild<QAbstractButton *>(nombre); }
 
-void EditorBase::F_NombreCambiado(const QString &texto)
+void EditorBase::NombreCambiado(const QString &texto)
 {
     if (texto.length() != 1)
         return;
@@ -310,19 +310,19 @@ void EditorBase::F_NombreCambiado(const QString &texto)
     cajaNombre_->setCursorPosition(1);
 }
 
-void EditorBase::F_Init(short estado, Grid *lista)
+void EditorBase::Init(short estado, Grid *lista)
 {
     estado_ = estado;
     lista_ = lista;
     if (estado == ESTADO_NUEVO)
-        F_NuevoRegistro();
+        NuevoRegistro();
 }
 
-void EditorBase::F_NuevoRegistro()
+void EditorBase::NuevoRegistro()
 {
     F_LimpiarControles(this);
     F_BloquearControles(this, false);
-    F_PrepararNuevo();
+    PrepararNuevo();
     etiquetaAccion_->setText(def_.captionNuevo);
     if (auto *b = Boton(QStringLiteral("BtnEliminar")))
         b->setEnabled(false);
@@ -330,10 +330,10 @@ void EditorBase::F_NuevoRegistro()
         b->setEnabled(false);
 }
 
-void EditorBase::F_LlenarRegistro(db::Recordset &rs)
+void EditorBase::LlenarRegistro(db::Recordset &rs)
 {
     F_BloquearControles(this, true);
-    F_CopiarCampos(rs);
+    CopiarCampos(rs);
     etiquetaAccion_->setText(def_.captionRegistro);
     if (auto *b = Boton(QStringLiteral("BtnModificar")))
         b->setEnabled(true);
@@ -345,10 +345,10 @@ bool EditorBase::F_Guardar()
 {
     if (estado_ == ESTADO_CONSULTA)
         return false;
-    if (!F_ConfirmarCeldas())
+    if (!ConfirmarCeldas())
         return false;
     try {
-        return F_GuardarRegistro();
+        return GuardarRegistro();
     } catch (const db::DbError &e) {
         MsgBox(QStringLiteral("Error. ") + QString::number(e.numero) + QLatin1Char(' ') + e.descripcion,
                Icono::Error, Botones::Aceptar, kTituloPrograma);
@@ -359,7 +359,7 @@ bool EditorBase::F_Guardar()
     return false;
 }
 
-bool EditorBase::F_ConfirmarCeldas()
+bool EditorBase::ConfirmarCeldas()
 {
     for (Grid *g : findChildren<Grid *>()) {
         if (g->window() != this || !g->Editing())
@@ -372,14 +372,14 @@ bool EditorBase::F_ConfirmarCeldas()
     return true;
 }
 
-void EditorBase::F_GuardarYNuevo()
+void EditorBase::GuardarYNuevo()
 {
     if (!F_Guardar())
         return;
-    F_SiguienteNuevo();
+    SiguienteNuevo();
 }
 
-void EditorBase::F_GuardarYCerrar()
+void EditorBase::GuardarYCerrar()
 {
     if (!F_Guardar())
         return;
@@ -387,7 +387,7 @@ void EditorBase::F_GuardarYCerrar()
     close();
 }
 
-void EditorBase::F_Modificar()
+void EditorBase::Modificar()
 {
     if (estado_ != ESTADO_CONSULTA)
         return;
@@ -401,26 +401,26 @@ void EditorBase::F_Modificar()
     F_SeleccionarTexto(cajaNombre_);
 }
 
-void EditorBase::F_Eliminar()
+void EditorBase::Eliminar()
 {
     // Only an existing record on view can be deleted.
     if (estado_ != ESTADO_CONSULTA)
         return;
     if (MsgBox(kPreguntaEliminar, Icono::Error, Botones::SiNo, kTituloComun, Respuesta::Si) != Respuesta::Si)
         return;
-    if (!F_EliminarRegistro())
+    if (!EliminarRegistro())
         return;
-    F_SiguienteNuevo();
+    SiguienteNuevo();
 }
 
-void EditorBase::F_SiguienteNuevo()
+void EditorBase::SiguienteNuevo()
 {
-    F_Init(ESTADO_NUEVO, lista_);
+    Init(ESTADO_NUEVO, lista_);
     cajaNombre_->setFocus();
     guardado_ = false;
 }
 
-bool EditorBase::F_PuedeCerrar()
+bool EditorBase::PuedeCerrar()
 {
     if (guardado_)
         return true;
@@ -441,7 +441,7 @@ bool EditorBase::F_PuedeCerrar()
 
 void EditorBase::closeEvent(QCloseEvent *e)
 {
-    if (!F_PuedeCerrar()) {
+    if (!PuedeCerrar()) {
         e->ignore();
         return;
     }
@@ -464,7 +464,7 @@ void EditorBase::closeEvent(QCloseEvent *e)
     }
 }
 
-void EditorBase::F_MostrarEnFrente(QWidget *duenio)
+void EditorBase::MostrarEnFrente(QWidget *duenio)
 {
     if (duenio && parentWidget() != duenio)
         setParent(duenio, windowFlags() | Qt::Window);
@@ -483,7 +483,7 @@ EditorBase *EditorBase::ObtenerDe(const QString &forma, const Fabrica &crear, QW
     if (r.ventana)
         return r.ventana;
     EditorBase *v = crear(duenio);
-    v->F_CargarVentana(duenio);
+    v->CargarVentana(duenio);
     return v;
 }
 
@@ -498,7 +498,7 @@ EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &cr
         if (!r.abierto) {
             // The user stayed with the record on screen.
             r.abierto = true;
-            previa->F_MostrarEnFrente(nullptr);
+            previa->MostrarEnFrente(nullptr);
             return nullptr;
         }
     }
@@ -508,8 +508,8 @@ EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &cr
     db::Conexion c;
     db::Recordset rs;
     bool leido = false;
-    if (F_ConectarEmpresa(c, false)) {
-        leido = db::F_EjecutarSQL(c, v->F_ConsultaRegistro(id), &rs, false);
+    if (ConectarEmpresa(c, false)) {
+        leido = db::F_EjecutarSQL(c, v->ConsultaRegistro(id), &rs, false);
         rs.detach();
         db::F_DesconectarBD(c, false);
     }
@@ -529,9 +529,9 @@ EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &cr
         return nullptr;
     }
     rs.moveFirst();
-    v->F_Init(ESTADO_CONSULTA, lista);
+    v->Init(ESTADO_CONSULTA, lista);
     try {
-        v->F_LlenarRegistro(rs);
+        v->LlenarRegistro(rs);
     } catch (const db::DbError &e) {
         // A row without the fields the editor reads: say so and show nothing half-filled.
         MsgBox(QString::number(e.numero) + QStringLiteral(". ") + e.descripcion, Icono::Error, Botones::Aceptar,
@@ -539,7 +539,7 @@ EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &cr
         v->close();
         return nullptr;
     }
-    v->F_MostrarEnFrente(duenio);
+    v->MostrarEnFrente(duenio);
     return v;
 }
 
@@ -550,13 +550,13 @@ EditorBase *EditorBase::AbrirNuevoDe(const QString &forma, const Fabrica &crear,
         QPointer<EditorBase> previa = r.ventana;
         previa->close();
         if (r.abierto && previa) {
-            previa->F_MostrarEnFrente(nullptr);
+            previa->MostrarEnFrente(nullptr);
             return nullptr;
         }
     }
     EditorBase *v = ObtenerDe(forma, crear, duenio);
-    v->F_Init(ESTADO_NUEVO, lista);
-    v->F_MostrarEnFrente(duenio);
+    v->Init(ESTADO_NUEVO, lista);
+    v->MostrarEnFrente(duenio);
     return v;
 }
 

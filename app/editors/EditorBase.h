@@ -68,7 +68,7 @@ public:
     ~EditorBase() override;
 
     const DefinicionEditor &Definicion() const { return def_; }
-    short Estado() const { return estado_; }
+    short EstadoEdicion() const { return estado_; }
     bool Guardado() const { return guardado_; }
     int RegistroId() const { return registroId_; }
     Grid *PlObjeto() const { return lista_; }
@@ -76,10 +76,10 @@ public:
 
     // The four commands (buttons BtnGuardaryNuevo, BtnGuardaryCerrar,
     // BtnModificar, BtnEliminar; F5 and F6 anywhere in the window).
-    void F_GuardarYNuevo();
-    void F_GuardarYCerrar();
-    void F_Modificar();
-    void F_Eliminar();
+    void GuardarYNuevo();
+    void GuardarYCerrar();
+    void Modificar();
+    void Eliminar();
 
     // Validates and saves. False at once in the view state. True only when all
     // was committed; the list has then been updated. A run-time error inside
@@ -90,18 +90,18 @@ public:
     // Commits every cell editor still open in the window's grids, so a save
     // (F5, F6, a button, the close question) stores what the window shows.
     // False when a grid kept its editor open because it refused the value.
-    bool F_ConfirmarCeldas();
+    bool ConfirmarCeldas();
 
     // Init: state and list grid; state 1 then runs the new-record operation.
     // Subclasses that prepare more (currencies, name, id) override it and call
     // the base first or last as their order requires.
-    virtual void F_Init(short estado, Grid *lista);
-    // New record: empties and unlocks the window, runs F_PrepararNuevo, shows
+    virtual void Init(short estado, Grid *lista);
+    // New record: empties and unlocks the window, runs PrepararNuevo, shows
     // the "new" caption and disables BtnModificar and BtnEliminar.
-    void F_NuevoRegistro();
-    // Fill: locks the window, runs F_CopiarCampos (which sets the record id),
+    void NuevoRegistro();
+    // Fill: locks the window, runs CopiarCampos (which sets the record id),
     // shows the record caption and enables BtnModificar and BtnEliminar.
-    void F_LlenarRegistro(db::Recordset &rs);
+    void LlenarRegistro(db::Recordset &rs);
 
     // ---- one window per kind ----
     // The open flag of a kind: set while its window exists.
@@ -132,10 +132,6 @@ public:
             AbrirNuevoDe(E::kForma, [](QWidget *d) -> EditorBase * { return new E(d); }, lista, duenio));
     }
 
-    // Opens the company database (with a transaction when asked); when it
-    // cannot be opened the translated reason, if any, is shown.
-    static bool F_ConectarEmpresa(db::Conexion &c, bool conTransaccion) { return sx::ConectarEmpresa(c, conTransaccion); }
-
     using Fabrica = std::function<EditorBase *(QWidget *)>;
     static EditorBase *ObtenerDe(const QString &forma, const Fabrica &crear, QWidget *duenio);
     static EditorBase *AbrirExistenteDe(const QString &forma, const Fabrica &crear, int id, Grid *lista,
@@ -147,26 +143,26 @@ protected:
 
     // ---- hooks ----
     // The editor's own preparation of a new record (after clear and unlock).
-    virtual void F_PrepararNuevo() {}
+    virtual void PrepararNuevo() {}
     // Copies the current row of rs into the controls and sets the record id.
-    virtual void F_CopiarCampos(db::Recordset &rs) = 0;
+    virtual void CopiarCampos(db::Recordset &rs) = 0;
     // The save proper, called only outside the view state. May throw; F_Guardar
     // catches. True only when committed and the list updated.
-    virtual bool F_GuardarRegistro() = 0;
+    virtual bool GuardarRegistro() = 0;
     // The delete of the list operations with the list grid and the record id.
-    virtual bool F_EliminarRegistro() = 0;
+    virtual bool EliminarRegistro() = 0;
     // The query that reads one record by its id.
-    virtual QString F_ConsultaRegistro(int id) const = 0;
+    virtual QString ConsultaRegistro(int id) const = 0;
 
     // The row of the four command buttons, named and captioned as the
     // lifecycle expects; the subclass puts it in its layout.
-    QLayout *F_CrearBotones();
+    QLayout *CrearBotones();
     // The window of the catalogue editors: the action label, the tab "General"
     // (SSTab1) with the frame "Datos generales", and the command buttons. The
-    // fields go into the returned form layout (F_AgregarCampo).
-    QFormLayout *F_CrearVentanaGeneral();
+    // fields go into the returned form layout (AgregarCampo).
+    QFormLayout *CrearVentanaGeneral();
     // A field row whose label (with its mnemonic) moves the focus to the field.
-    static void F_AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control);
+    static void AgregarCampo(QFormLayout *campos, const QString &etiqueta, QWidget *control);
 
     void setRegistroId(int id) { registroId_ = id; }
     void setGuardado(bool g) { guardado_ = g; }
@@ -175,13 +171,13 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void F_CargarVentana(QWidget *duenio);
-    bool F_PuedeCerrar();
-    void F_MostrarEnFrente(QWidget *duenio);
-    void F_NombreCambiado(const QString &texto);
+    void CargarVentana(QWidget *duenio);
+    bool PuedeCerrar();
+    void MostrarEnFrente(QWidget *duenio);
+    void NombreCambiado(const QString &texto);
     // After a successful "Guardar y nuevo" or "Eliminar": an empty new record
     // with the same list grid, the focus in the name box, the saved flag clear.
-    void F_SiguienteNuevo();
+    void SiguienteNuevo();
 
     DefinicionEditor def_;
     short estado_ = ESTADO_CONSULTA;

@@ -55,7 +55,7 @@ FormasCobro::FormasCobro(QWidget *duenio)
                  duenio)
 {
     setWindowTitle(QStringLiteral("Forma de cobro"));
-    QFormLayout *campos = F_CrearVentanaGeneral();
+    QFormLayout *campos = CrearVentanaGeneral();
     QWidget *datos = campos->parentWidget();
 
     txtNombre_ = new QLineEdit(datos);
@@ -72,10 +72,10 @@ FormasCobro::FormasCobro(QWidget *duenio)
     chkMonedero_ = new QCheckBox(QStringLiteral("&Usar para monedero"), datos);
     chkMonedero_->setObjectName(QStringLiteral("ChkUsarPararMonedero"));
 
-    F_AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
-    F_AgregarCampo(campos, QStringLiteral("&Tipo cobro:"), cboTipo_);
-    F_AgregarCampo(campos, QStringLiteral("&Moneda:"), cboMonedas_);
-    F_AgregarCampo(campos, QString(), chkMonedero_);
+    AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
+    AgregarCampo(campos, QStringLiteral("&Tipo cobro:"), cboTipo_);
+    AgregarCampo(campos, QStringLiteral("&Moneda:"), cboMonedas_);
+    AgregarCampo(campos, QString(), chkMonedero_);
 
     setTabOrder(txtNombre_, cboTipo_);
     setTabOrder(cboTipo_, cboMonedas_);
@@ -85,17 +85,17 @@ FormasCobro::FormasCobro(QWidget *duenio)
 
 void FormasCobro::F_InitFormFormaCobro(short PlEstado, Grid *PlObjeto)
 {
-    EditorBase::F_Init(PlEstado, PlObjeto);
+    EditorBase::Init(PlEstado, PlObjeto);
     F_LlenarComboMonedas(cboMonedas_, true);
 }
 
 void FormasCobro::F_AbrirFormaCobro(db::Recordset &RsTemp, QWidget *PlForm)
 {
     Q_UNUSED(PlForm);
-    F_LlenarRegistro(RsTemp);
+    LlenarRegistro(RsTemp);
 }
 
-QString FormasCobro::F_ConsultaRegistro(int id) const
+QString FormasCobro::ConsultaRegistro(int id) const
 {
     return QStringLiteral("SELECT ") + QStringLiteral("A.FORMA_COBRO_ID, A.NOMBRE, A.MONEDA_ID, A.TIPO, B.USAR_MONEDERO ")
         + QStringLiteral("FROM ")
@@ -104,7 +104,7 @@ QString FormasCobro::F_ConsultaRegistro(int id) const
         + QStringLiteral("WHERE ") + QStringLiteral("A.FORMA_COBRO_ID = ") + QString::number(id);
 }
 
-void FormasCobro::F_CopiarCampos(db::Recordset &rs)
+void FormasCobro::CopiarCampos(db::Recordset &rs)
 {
     setRegistroId(static_cast<int>(rs.campo(QStringLiteral("FORMA_COBRO_ID")).aEntero()));
     nombreCargado_ = rs.campo(QStringLiteral("NOMBRE")).aTexto();
@@ -125,7 +125,7 @@ void FormasCobro::F_CopiarCampos(db::Recordset &rs)
 RegistroFormaCobro FormasCobro::leerRegistro() const
 {
     RegistroFormaCobro r;
-    r.estado = Estado();
+    r.estado = EstadoEdicion();
     r.usuario = db::Estado().UsuarioSesion;
     r.datos.id = RegistroId();
     r.datos.nombre = txtNombre_->text(); // as typed
@@ -150,7 +150,7 @@ bool FormasCobro::F_ValidarDatos()
     return false;
 }
 
-bool FormasCobro::F_GuardarRegistro()
+bool FormasCobro::GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
@@ -162,11 +162,11 @@ bool FormasCobro::F_GuardarRegistro()
         return false;
     nombreCargado_ = r.datos.nombre;
     F_ActualizaFormaCobroLista(PlObjeto(), RegistroId(), r.datos.nombre,
-                               r.datos.usarMonedero ? QStringLiteral("S") : QStringLiteral("N"), Estado());
+                               r.datos.usarMonedero ? QStringLiteral("S") : QStringLiteral("N"), EstadoEdicion());
     return true;
 }
 
-bool FormasCobro::F_EliminarRegistro() { return F_EliminarFormaCobro(PlObjeto(), RegistroId()); }
+bool FormasCobro::EliminarRegistro() { return F_EliminarFormaCobro(PlObjeto(), RegistroId()); }
 
 void F_AbrirDatosFormaCobro(int id, Grid *PlObjeto, QWidget *duenio)
 {
@@ -181,7 +181,7 @@ bool F_LlenarComboMonedas(QComboBox *combo, bool recargar)
     bool resultado = true;
     if (!rs.abierto()) {
         db::Conexion c;
-        resultado = EditorBase::F_ConectarEmpresa(c, false)
+        resultado = ConectarEmpresa(c, false)
             && db::F_EjecutarSQL(c, QStringLiteral("SELECT MONEDA_ID, SIMBOLO, ES_PREDET ") + QStringLiteral("FROM ")
                                         + QStringLiteral("MONEDAS "),
                                  &rs, false);

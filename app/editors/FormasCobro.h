@@ -19,8 +19,8 @@ public:
     // Init: state and list grid (state 1 runs F_NuevaFormaCobro), then the
     // currencies are read afresh in every state.
     void F_InitFormFormaCobro(short PlEstado, Grid *PlObjeto);
-    void F_Init(short estado, Grid *lista) override { F_InitFormFormaCobro(estado, lista); }
-    void F_NuevaFormaCobro() { F_NuevoRegistro(); }
+    void Init(short estado, Grid *lista) override { F_InitFormFormaCobro(estado, lista); }
+    void F_NuevaFormaCobro() { NuevoRegistro(); }
     // Fill from a row of the opening query; PlForm is not used.
     void F_AbrirFormaCobro(db::Recordset &RsTemp, QWidget *PlForm);
     bool F_ValidarDatos() override;
@@ -30,10 +30,10 @@ public:
     RegistroFormaCobro leerRegistro() const;
 
 protected:
-    void F_CopiarCampos(db::Recordset &rs) override;
-    bool F_GuardarRegistro() override;
-    bool F_EliminarRegistro() override;
-    QString F_ConsultaRegistro(int id) const override;
+    void CopiarCampos(db::Recordset &rs) override;
+    bool GuardarRegistro() override;
+    bool EliminarRegistro() override;
+    QString ConsultaRegistro(int id) const override;
 
 private:
     QLineEdit *txtNombre_;

@@ -151,7 +151,7 @@ QList<PorcentajeRenglon> RenglonesDeGrid(const Grid *grid, SetPolitica set)
         r.id = db::ValorEntero(grid->CellValue(f, columnaId).toString());
         if (set == SetPolitica::Articulos)
             r.clave = grid->CellText(f, QStringLiteral("CLAVE_ARTICULO"));
-        r.pctje = F_PorcentajeDeTexto(grid->CellText(f, kPctje));
+        r.pctje = PorcentajeDeTexto(grid->CellText(f, kPctje));
         renglones << r;
     }
     return renglones;

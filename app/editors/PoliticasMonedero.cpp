@@ -72,8 +72,8 @@ PoliticasMonedero::PoliticasMonedero(QWidget *duenio)
     chkActiva_->setObjectName(QStringLiteral("ChkActivaMonedero"));
 
     auto *campos = new QFormLayout;
-    F_AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
-    F_AgregarCampo(campos, QStringLiteral("&Monedero general (%):"), txtPctje_);
+    AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
+    AgregarCampo(campos, QStringLiteral("&Monedero general (%):"), txtPctje_);
     campos->addRow(QString(), chkActiva_);
 
     tab_ = new QTabWidget(this);
@@ -95,7 +95,7 @@ PoliticasMonedero::PoliticasMonedero(QWidget *duenio)
     ventana->addWidget(accion);
     ventana->addLayout(campos);
     ventana->addWidget(tab_, 1);
-    ventana->addLayout(F_CrearBotones());
+    ventana->addLayout(CrearBotones());
 
     setTabOrder(txtNombre_, txtPctje_);
     setTabOrder(txtPctje_, chkActiva_);
@@ -144,13 +144,13 @@ Grid *PoliticasMonedero::GridActual() const
 void PoliticasMonedero::F_InitFormPoliticaMonedero(short PlEstado, Grid *PlObjeto)
 {
     txtNombre_->clear();
-    EditorBase::F_Init(PlEstado, PlObjeto);
+    EditorBase::Init(PlEstado, PlObjeto);
 }
 
 void PoliticasMonedero::F_AbrirPoliticaMonedero(db::Recordset &RsTemp, QWidget *PlForm)
 {
     Q_UNUSED(PlForm);
-    F_LlenarRegistro(RsTemp);
+    LlenarRegistro(RsTemp);
 }
 
 void PoliticasMonedero::F_CargarGrids()
@@ -160,7 +160,7 @@ void PoliticasMonedero::F_CargarGrids()
     F_PrepararGridArticulos(gridArticulos_, RegistroId());
 }
 
-void PoliticasMonedero::F_PrepararNuevo()
+void PoliticasMonedero::PrepararNuevo()
 {
     F_CargarGrids();
     // Rows loaded for a record id held from an earlier policy do not belong here.
@@ -170,14 +170,14 @@ void PoliticasMonedero::F_PrepararNuevo()
     }
 }
 
-QString PoliticasMonedero::F_ConsultaRegistro(int id) const
+QString PoliticasMonedero::ConsultaRegistro(int id) const
 {
     return QStringLiteral("SELECT POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, ACTIVO FROM KVR_POLITICAS_MONEDERO "
                           "WHERE POLITICA_MONEDERO_ID = ")
         + QString::number(id);
 }
 
-void PoliticasMonedero::F_CopiarCampos(db::Recordset &rs)
+void PoliticasMonedero::CopiarCampos(db::Recordset &rs)
 {
     setRegistroId(static_cast<int>(rs.campo(QStringLiteral("POLITICA_MONEDERO_ID")).aEntero()));
     txtNombre_->setText(rs.campo(QStringLiteral("NOMBRE")).aTexto());
@@ -192,11 +192,11 @@ void PoliticasMonedero::F_CopiarCampos(db::Recordset &rs)
 RegistroPolitica PoliticasMonedero::leerRegistro() const
 {
     RegistroPolitica r;
-    r.estado = Estado();
+    r.estado = EstadoEdicion();
     r.usuario = db::Estado().UsuarioSesion;
     r.datos.id = RegistroId();
     r.datos.nombre = txtNombre_->text(); // as typed, blanks included
-    r.datos.pctje = F_PorcentajeDeTexto(txtPctje_->text());
+    r.datos.pctje = PorcentajeDeTexto(txtPctje_->text());
     r.datos.activa = chkActiva_->isChecked();
     r.datos.grupos = RenglonesDeGrid(gridGrupos_, SetPolitica::Grupos);
     r.datos.lineas = RenglonesDeGrid(gridLineas_, SetPolitica::Lineas);
@@ -227,7 +227,7 @@ bool PoliticasMonedero::F_ValidarDatos()
     return false;
 }
 
-bool PoliticasMonedero::F_GuardarRegistro()
+bool PoliticasMonedero::GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
@@ -239,11 +239,11 @@ bool PoliticasMonedero::F_GuardarRegistro()
         return false;
     setGuardado(true);
     F_ActualizaPoliticaLista(PlObjeto(), r.datos.id, r.datos.nombre, r.datos.pctje,
-                             r.datos.activa ? QStringLiteral("S") : QStringLiteral("N"), Estado());
+                             r.datos.activa ? QStringLiteral("S") : QStringLiteral("N"), EstadoEdicion());
     return true;
 }
 
-bool PoliticasMonedero::F_EliminarRegistro() { return F_EliminarPolitica(PlObjeto(), RegistroId()); }
+bool PoliticasMonedero::EliminarRegistro() { return F_EliminarPolitica(PlObjeto(), RegistroId()); }
 
 // ---- grid editing ---------------------------------------------------------------
 
@@ -256,7 +256,7 @@ int PoliticasMonedero::columnaPorcentaje(const Grid *grid) const
 
 void PoliticasMonedero::teclaAbajo(Grid *grid, const QString &requeridos, int *tecla)
 {
-    if (Estado() == ESTADO_CONSULTA)
+    if (EstadoEdicion() == ESTADO_CONSULTA)
         return;
     if (*tecla == Qt::Key_Up) {
         if (F_ValidarRenglones(grid, grid->CurRow(), requeridos, false, true) == QLatin1String("E"))
@@ -344,7 +344,7 @@ void PoliticasMonedero::finEdicion(int fila, int col, const QString &texto, Resu
 
 void PoliticasMonedero::botonMouse(Grid *grid, int fila, int col, Qt::MouseButton boton, const QPoint &pos)
 {
-    if (boton != Qt::RightButton || Estado() == ESTADO_CONSULTA || col < 1)
+    if (boton != Qt::RightButton || EstadoEdicion() == ESTADO_CONSULTA || col < 1)
         return;
     opEliminar_->setEnabled(false);
     opNuevo_->setEnabled(true);
@@ -377,7 +377,7 @@ void F_AbrirDatosPolitica(int id, Grid *PlObjeto, QWidget *duenio)
     EditorBase::AbrirExistente<PoliticasMonedero>(id, PlObjeto, duenio);
 }
 
-void F_NuevaPoliticaMonedero(Grid *lista, QWidget *principal)
+void AbrirNuevaPoliticaMonedero(Grid *lista, QWidget *principal)
 {
     EditorBase::AbrirNuevo<PoliticasMonedero>(lista, principal);
 }

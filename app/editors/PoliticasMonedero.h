@@ -22,9 +22,9 @@ public:
     // Init: empties the name box, then state and list grid (state 1 runs
     // F_NuevaFormaCobro).
     void F_InitFormPoliticaMonedero(short PlEstado, Grid *PlObjeto);
-    void F_Init(short estado, Grid *lista) override { F_InitFormPoliticaMonedero(estado, lista); }
+    void Init(short estado, Grid *lista) override { F_InitFormPoliticaMonedero(estado, lista); }
     // A new, empty policy: each grid with one empty row.
-    void F_NuevaFormaCobro() { F_NuevoRegistro(); }
+    void F_NuevaFormaCobro() { NuevoRegistro(); }
     // Fill from a row of the opening query (the grids are read afresh and get
     // one empty row at the end); PlForm is not used.
     void F_AbrirPoliticaMonedero(db::Recordset &RsTemp, QWidget *PlForm);
@@ -43,11 +43,11 @@ public:
     bool Validacion() const { return validar_; }
 
 protected:
-    void F_PrepararNuevo() override;
-    void F_CopiarCampos(db::Recordset &rs) override;
-    bool F_GuardarRegistro() override;
-    bool F_EliminarRegistro() override;
-    QString F_ConsultaRegistro(int id) const override;
+    void PrepararNuevo() override;
+    void CopiarCampos(db::Recordset &rs) override;
+    bool GuardarRegistro() override;
+    bool EliminarRegistro() override;
+    QString ConsultaRegistro(int id) const override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -80,6 +80,6 @@ void F_AbrirDatosPolitica(int id, Grid *PlObjeto, QWidget *duenio);
 
 // The main window's new-policy button: an empty policy with the list grid,
 // owned by the main window (an open editor is asked to close first).
-void F_NuevaPoliticaMonedero(Grid *lista, QWidget *principal);
+void AbrirNuevaPoliticaMonedero(Grid *lista, QWidget *principal);
 
 } // namespace sx

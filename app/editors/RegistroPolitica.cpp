@@ -54,7 +54,7 @@ QString insercion(SetPolitica set, int politicaId, const PorcentajeRenglon &r)
         valores += QStringLiteral(",'") + F_DuplicarApostrofos(r.clave) + QStringLiteral("', ");
     else
         valores += QLatin1Char(',');
-    return QLatin1String(d.insercion) + valores + F_NumeroSql(r.pctje) + QLatin1Char(')');
+    return QLatin1String(d.insercion) + valores + NumeroSql(r.pctje) + QLatin1Char(')');
 }
 
 QString desactivarOtras(int politicaId)
@@ -65,7 +65,7 @@ QString desactivarOtras(int politicaId)
 
 } // namespace
 
-float F_PorcentajeDeTexto(const QString &texto) { return static_cast<float>(db::ValorNumerico(texto)); }
+float PorcentajeDeTexto(const QString &texto) { return static_cast<float>(db::ValorNumerico(texto)); }
 
 bool PorcentajeCabe(float valor) { return std::isfinite(valor) && valor >= 0.0f && valor < 1000.0f; }
 
@@ -76,7 +76,7 @@ QString MensajePorcentaje(float valor)
     return valor < 0.0f ? kMsgPorcentajeNegativo : kMsgPorcentajeGrande;
 }
 
-QString F_NumeroSql(float valor)
+QString NumeroSql(float valor)
 {
     if (valor == 0.0f || !std::isfinite(valor))
         return QStringLiteral("0"); // also for -0
@@ -155,12 +155,12 @@ QString RegistroPolitica::sentenciaCabecera() const
     if (estado == ESTADO_NUEVO)
         return QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
                               "ACTIVO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
-            + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + F_NumeroSql(datos.pctje)
+            + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + NumeroSql(datos.pctje)
             + QStringLiteral(",'") + activo + QStringLiteral("', '") + F_DuplicarApostrofos(usuario)
             + QStringLiteral("','") + FechaHoraSql(cuando) + QStringLiteral("')");
     // The audit columns keep who and when the policy was created.
     return QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET NOMBRE='") + nombre
-        + QStringLiteral("', PCTJE_MONEDERO = ") + F_NumeroSql(datos.pctje) + QStringLiteral(", ACTIVO = '") + activo
+        + QStringLiteral("', PCTJE_MONEDERO = ") + NumeroSql(datos.pctje) + QStringLiteral(", ACTIVO = '") + activo
         + QStringLiteral("' WHERE POLITICA_MONEDERO_ID=") + id;
 }
 

@@ -19,7 +19,7 @@ TiposClientes::TiposClientes(QWidget *duenio)
                  duenio)
 {
     setWindowTitle(QStringLiteral("Tipo de cliente"));
-    QFormLayout *campos = F_CrearVentanaGeneral();
+    QFormLayout *campos = CrearVentanaGeneral();
     QWidget *datos = campos->parentWidget();
 
     txtNombre_ = new QLineEdit(datos);
@@ -29,8 +29,8 @@ TiposClientes::TiposClientes(QWidget *duenio)
     chkMonedero_ = new QCheckBox(datos);
     chkMonedero_->setObjectName(QStringLiteral("ChkUsarParaMonedero"));
 
-    F_AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
-    F_AgregarCampo(campos, QStringLiteral("Usar para monedero:"), chkMonedero_);
+    AgregarCampo(campos, QStringLiteral("&Nombre:"), txtNombre_);
+    AgregarCampo(campos, QStringLiteral("Usar para monedero:"), chkMonedero_);
 
     setTabOrder(txtNombre_, chkMonedero_);
     resize(420, 220);
@@ -39,7 +39,7 @@ TiposClientes::TiposClientes(QWidget *duenio)
 void TiposClientes::F_InitFormTiposClientes(short PlEstado, qint64 PlTipoClienteId,
                                             const QString &PlNombreTipoCliente, Grid *PlObjeto)
 {
-    EditorBase::F_Init(PlEstado, PlObjeto);
+    EditorBase::Init(PlEstado, PlObjeto);
     setRegistroId(static_cast<int>(PlTipoClienteId));
     nombreCargado_ = PlNombreTipoCliente;
 }
@@ -47,10 +47,10 @@ void TiposClientes::F_InitFormTiposClientes(short PlEstado, qint64 PlTipoCliente
 void TiposClientes::F_AbrirTipoCliente(db::Recordset &RsTemp, QWidget *PlForm)
 {
     Q_UNUSED(PlForm);
-    F_LlenarRegistro(RsTemp);
+    LlenarRegistro(RsTemp);
 }
 
-QString TiposClientes::F_ConsultaRegistro(int id) const
+QString TiposClientes::ConsultaRegistro(int id) const
 {
     return QStringLiteral("SELECT ") + QStringLiteral("A.TIPO_CLIENTE_ID, NOMBRE, B.TIPO_CLIENTE_ID AS TIPO_ID ")
         + QStringLiteral("FROM ")
@@ -59,7 +59,7 @@ QString TiposClientes::F_ConsultaRegistro(int id) const
         + QStringLiteral("WHERE ") + QStringLiteral("A.TIPO_CLIENTE_ID=") + QString::number(id);
 }
 
-void TiposClientes::F_CopiarCampos(db::Recordset &rs)
+void TiposClientes::CopiarCampos(db::Recordset &rs)
 {
     setRegistroId(static_cast<int>(rs.campo(QStringLiteral("TIPO_CLIENTE_ID")).aEntero()));
     nombreCargado_ = rs.campo(QStringLiteral("NOMBRE")).aTexto();
@@ -70,7 +70,7 @@ void TiposClientes::F_CopiarCampos(db::Recordset &rs)
 RegistroTipoCliente TiposClientes::leerRegistro() const
 {
     RegistroTipoCliente r;
-    r.estado = Estado();
+    r.estado = EstadoEdicion();
     r.usuario = db::Estado().UsuarioSesion;
     r.datos.id = RegistroId();
     r.datos.nombre = txtNombre_->text(); // as typed
@@ -88,7 +88,7 @@ bool TiposClientes::F_ValidarDatos()
     return false;
 }
 
-bool TiposClientes::F_GuardarRegistro()
+bool TiposClientes::GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
@@ -100,11 +100,11 @@ bool TiposClientes::F_GuardarRegistro()
         return false;
     nombreCargado_ = r.datos.nombre;
     F_ActualizaTipoClienteLista(PlObjeto(), RegistroId(), r.datos.nombre,
-                                r.datos.usarMonedero ? QStringLiteral("S") : QStringLiteral("N"), Estado());
+                                r.datos.usarMonedero ? QStringLiteral("S") : QStringLiteral("N"), EstadoEdicion());
     return true;
 }
 
-bool TiposClientes::F_EliminarRegistro() { return F_EliminarTipoCliente(PlObjeto(), RegistroId()); }
+bool TiposClientes::EliminarRegistro() { return F_EliminarTipoCliente(PlObjeto(), RegistroId()); }
 
 void F_AbrirDatosTipoCliente(int id, Grid *PlObjeto, QWidget *duenio)
 {

@@ -19,8 +19,8 @@ public:
     // record id and the loaded name.
     void F_InitFormTiposClientes(short PlEstado, qint64 PlTipoClienteId, const QString &PlNombreTipoCliente,
                                  Grid *PlObjeto);
-    void F_Init(short estado, Grid *lista) override { F_InitFormTiposClientes(estado, 0, QString(), lista); }
-    void F_NuevoTipoCliente() { F_NuevoRegistro(); }
+    void Init(short estado, Grid *lista) override { F_InitFormTiposClientes(estado, 0, QString(), lista); }
+    void F_NuevoTipoCliente() { NuevoRegistro(); }
     // Fill from a row of the opening query; PlForm is not used.
     void F_AbrirTipoCliente(db::Recordset &RsTemp, QWidget *PlForm);
     bool F_ValidarDatos() override;
@@ -30,10 +30,10 @@ public:
     RegistroTipoCliente leerRegistro() const;
 
 protected:
-    void F_CopiarCampos(db::Recordset &rs) override;
-    bool F_GuardarRegistro() override;
-    bool F_EliminarRegistro() override;
-    QString F_ConsultaRegistro(int id) const override;
+    void CopiarCampos(db::Recordset &rs) override;
+    bool GuardarRegistro() override;
+    bool EliminarRegistro() override;
+    QString ConsultaRegistro(int id) const override;
 
 private:
     QLineEdit *txtNombre_;

@@ -242,7 +242,7 @@ bool VentanaEstadoCuenta::Exportar()
     return true;
 }
 
-VentanaEstadoCuenta *F_AbrirEstadoCuenta(int clienteId, QWidget *padre)
+VentanaEstadoCuenta *AbrirEstadoCuenta(int clienteId, QWidget *padre)
 {
     // One window per customer: opening the same customer again brings it forward.
     if (padre) {

@@ -32,7 +32,7 @@ public:
     // "&Exportar": asks where through the message seam and writes what is shown.
     bool Exportar();
 
-    const EstadoCuentaMonedero &Estado() const { return estado_; }
+    const EstadoCuentaMonedero &Cuenta() const { return estado_; }
     Grid *GridMovimientos() const { return grid_; }
     QChartView *Grafica() const { return grafica_; }
 
@@ -53,6 +53,6 @@ private:
 };
 
 // Opens (or brings forward) the statement window of a customer, owned by padre.
-VentanaEstadoCuenta *F_AbrirEstadoCuenta(int clienteId, QWidget *padre);
+VentanaEstadoCuenta *AbrirEstadoCuenta(int clienteId, QWidget *padre);
 
 } // namespace sx

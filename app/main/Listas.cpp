@@ -37,7 +37,7 @@ const DatosLista kListas[] = {
 
 void cargarLista(Grid *grid, const QString &clave)
 {
-    const DatosLista *lista = F_DatosLista(clave);
+    const DatosLista *lista = ListaPorClave(clave);
     if (!grid || !lista)
         return;
     db::Conexion c;
@@ -75,7 +75,7 @@ bool eliminar(Grid *grid, int id, const QString &sentencia, const QString &clave
     if (!db::F_DesconectarBD(c, true))
         return false;
     if (grid && F_MANDAOPCION() == clave) {
-        const int fila = F_BuscarFila(grid, F_DatosLista(clave)->columnaId, QString::number(id));
+        const int fila = F_BuscarFila(grid, ListaPorClave(clave)->columnaId, QString::number(id));
         if (fila > 0)
             grid->RemoveRow(fila);
     }
@@ -92,7 +92,7 @@ int filaDeRefresco(Grid *grid, const QString &clave, int id, int modo)
         return grid->RowCount();
     }
     if (modo == 2)
-        return F_BuscarFila(grid, F_DatosLista(clave)->columnaId, QString::number(id));
+        return F_BuscarFila(grid, ListaPorClave(clave)->columnaId, QString::number(id));
     return 0;
 }
 
@@ -123,7 +123,7 @@ QString textoPorcentaje(float v)
 
 } // namespace
 
-const DatosLista *F_DatosLista(const QString &clave)
+const DatosLista *ListaPorClave(const QString &clave)
 {
     for (const DatosLista &l : kListas)
         if (l.clave == clave)
@@ -146,12 +146,12 @@ void F_CargarListaTiposClientes(Grid *grid)
     cargarLista(grid, kListaTiposClientes);
 }
 
-void F_CargarListaSaldosClientes(Grid *grid)
+void CargarListaSaldosClientes(Grid *grid)
 {
     cargarLista(grid, kListaSaldosClientes);
 }
 
-qint64 F_TotalSaldosLista(const Grid *grid)
+qint64 TotalSaldosLista(const Grid *grid)
 {
     qint64 total = 0;
     if (!grid)

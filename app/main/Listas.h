@@ -21,7 +21,7 @@ struct DatosLista {
 };
 
 // nullptr for a key that names none of the lists.
-const DatosLista *F_DatosLista(const QString &clave);
+const DatosLista *ListaPorClave(const QString &clave);
 
 // Fill a grid already prepared by F_ConfigurarGrid, rows in name order. A query
 // that fails has shown its message; the grid keeps its columns and no rows.
@@ -29,9 +29,9 @@ void F_CargarListaPoliticas(Grid *grid);
 void F_CargarListaFormasCobro(Grid *grid);
 void F_CargarListaTiposClientes(Grid *grid);
 // The customers' wallet balances; read only (the point of sale alone changes them).
-void F_CargarListaSaldosClientes(Grid *grid);
+void CargarListaSaldosClientes(Grid *grid);
 // Sum of the SALDO column of the balances list, in cents.
-qint64 F_TotalSaldosLista(const Grid *grid);
+qint64 TotalSaldosLista(const Grid *grid);
 
 // Delete the record from the company database and, when its list is shown, its
 // row. False when the database refused (the table's message has been shown) or

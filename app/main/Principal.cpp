@@ -430,7 +430,7 @@ void Principal::CargarCifrasInicio()
 
     CifrasMonedero cifras;
     // Quiet: before the wallet is installed the home view simply has no figures.
-    if (empresa.isEmpty() || !F_LeerCifrasMonedero(cifras, false)) {
+    if (empresa.isEmpty() || !LeerCifrasMonedero(cifras, false)) {
         lblTotalSaldos_->setText(QStringLiteral("—"));
         lblClientesConSaldo_->setText(QStringLiteral("—"));
         lblAvisoInicio_->setText(QStringLiteral("Las cifras aparecen cuando el monedero está conectado con la "
@@ -510,10 +510,10 @@ void Principal::F_CargarLista()
     else if (clave_ == kListaTiposClientes)
         F_CargarListaTiposClientes(grid_);
     else if (clave_ == kListaSaldosClientes)
-        F_CargarListaSaldosClientes(grid_);
+        CargarListaSaldosClientes(grid_);
     panel2_->clear();
     if (clave_ == kListaSaldosClientes)
-        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoImporte(F_TotalSaldosLista(grid_)));
+        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoImporte(TotalSaldosLista(grid_)));
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     grid_->ResumeDrawing();
 }
@@ -532,7 +532,7 @@ void Principal::AbrirFilaActual()
     const int fila = grid_->CurRow();
     if (fila == 0)
         return;
-    const DatosLista *lista = F_DatosLista(clave_);
+    const DatosLista *lista = ListaPorClave(clave_);
     if (!lista)
         return;
     bool ok = false;
@@ -541,7 +541,7 @@ void Principal::AbrirFilaActual()
         return;
     // The balances are read only: a customer opens in the statement, not an editor.
     if (clave_ == kListaSaldosClientes) {
-        F_AbrirEstadoCuenta(static_cast<int>(id), this);
+        AbrirEstadoCuenta(static_cast<int>(id), this);
         return;
     }
     if (abridor())
@@ -632,7 +632,7 @@ QString F_MANDAOPCION()
     return p ? p->ClaveLista() : QString();
 }
 
-Principal *F_MostrarPrincipal()
+Principal *MostrarPrincipal()
 {
     if (Principal *p = instancia()) {
         p->show();

@@ -87,6 +87,6 @@ QString F_MANDAOPCION();
 
 // Creates the main window (deleted when closed) and shows it maximized; when it
 // already exists it is brought to the front instead.
-Principal *F_MostrarPrincipal();
+Principal *MostrarPrincipal();
 
 } // namespace sx

@@ -116,7 +116,7 @@ QString ConsultaSaldosClientes()
         "OR EXISTS(SELECT 1 FROM KVR_TIPOS_CLIENTES K WHERE K.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID)");
 }
 
-bool F_LeerSaldosClientes(QVector<SaldoCliente> &filas)
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas)
 {
     filas.clear();
     db::Conexion c;
@@ -134,7 +134,7 @@ bool F_LeerSaldosClientes(QVector<SaldoCliente> &filas)
                     });
 }
 
-QString F_CsvSaldos(const QVector<SaldoCliente> &filas)
+QString CsvSaldos(const QVector<SaldoCliente> &filas)
 {
     QString t = LineaCsv({QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
                           QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")});
@@ -269,7 +269,7 @@ QString EstadoCuentaMonedero::Csv() const
     return t;
 }
 
-bool F_LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
+bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
 {
     cifras = CifrasMonedero();
     db::Conexion c;

@@ -36,8 +36,8 @@ struct SaldoCliente {
 };
 
 // In name order. False when the database could not be read (the message has been shown).
-bool F_LeerSaldosClientes(QVector<SaldoCliente> &filas);
-QString F_CsvSaldos(const QVector<SaldoCliente> &filas);
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas);
+QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------
 
@@ -113,6 +113,6 @@ struct CifrasMonedero {
 };
 
 // avisar false: a failure shows nothing (the home view simply has no figures).
-bool F_LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar = true, const QDate &hoy = QDate::currentDate());
+bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar = true, const QDate &hoy = QDate::currentDate());
 
 } // namespace sx

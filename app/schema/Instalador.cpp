@@ -58,7 +58,7 @@ const Script kScripts[] = {
 
 } // namespace
 
-QString F_ScriptDelPaso(int paso)
+QString ScriptDelPaso(int paso)
 {
     if (paso < 0 || paso >= kVersionMonedero)
         return {};
@@ -127,7 +127,7 @@ QString F_ObtenerSentenciaScript(const QString &nombre, int n)
     return {};
 }
 
-int F_VersionInstalada()
+int VersionInstalada()
 {
     const QString texto =
         db::F_ObtenerDato(QStringLiteral("SELECT MAX(VERSION_BD) AS VERSION_BD FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'"),
@@ -141,7 +141,7 @@ void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso
     if (!F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")) && !F_CrearTablaVersiones())
         return;
 
-    int version = F_VersionInstalada();
+    int version = VersionInstalada();
     // One connection for all steps; a step that fails leaves its transaction
     // open here, and it is rolled back when the connection goes.
     db::Conexion c;
@@ -160,7 +160,7 @@ void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso
         }
         if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
             break;
-        const QString script = F_ScriptDelPaso(paso);
+        const QString script = ScriptDelPaso(paso);
         if (!script.isEmpty() && !F_EjecutarScript(c, script))
             break;
         if (!F_RegistrarVersion(c, paso))

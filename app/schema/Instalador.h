@@ -38,9 +38,9 @@ QString F_ObtenerSentenciaScript(const QString &nombre, int n);
 
 // The installed version of module 'SX' in the register; 0 when nothing is
 // installed or it cannot be read.
-int F_VersionInstalada();
+int VersionInstalada();
 
 // The script run by each step (empty for step 0, which only writes the register).
-QString F_ScriptDelPaso(int paso);
+QString ScriptDelPaso(int paso);
 
 } // namespace sx

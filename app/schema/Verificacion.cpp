@@ -64,7 +64,7 @@ bool Cuadra(const SaldoDistinto &d)
 
 } // namespace
 
-QVector<SaldoDistinto> F_SaldosDistintos(db::Conexion &c)
+QVector<SaldoDistinto> SaldosDistintos(db::Conexion &c)
 {
     // A read-committed query over the whole ledger can meet a posting halfway
     // (one figure read before its commit, another after), so every customer
@@ -77,12 +77,12 @@ QVector<SaldoDistinto> F_SaldosDistintos(db::Conexion &c)
     return distintos;
 }
 
-void F_TomarSaldos(db::Conexion &c)
+void TomarSaldos(db::Conexion &c)
 {
     c.ejecutar(QStringLiteral("UPDATE KVR_MONEDERO_SALDOS SET SALDO = SALDO"));
 }
 
-void F_SaldosDesdeLibro(db::Conexion &c)
+void SaldosDesdeLibro(db::Conexion &c)
 {
     for (const QString &sql : schema::SentenciasSaldosDesdeLibro())
         c.ejecutar(sql);

@@ -24,16 +24,16 @@ struct SaldoDistinto {
 // Every customer whose figures differ, by id. Runs on an open connection, in
 // its transaction if it has one; throws db::DbError (for instance when the
 // wallet is not installed at the current version).
-QVector<SaldoDistinto> F_SaldosDistintos(db::Conexion &c);
+QVector<SaldoDistinto> SaldosDistintos(db::Conexion &c);
 
 // Takes every customer's running balance row in the connection's open
 // transaction, as a posting takes its customer's, so no posting runs until it
 // ends. Throws db::DbError (a lock conflict when a posting is running).
-void F_TomarSaldos(db::Conexion &c);
+void TomarSaldos(db::Conexion &c);
 
 // Sets the running balances, their last dates and the customer attributes from
 // the ledger where they differ, in the connection's open transaction (the
 // caller commits). Throws db::DbError.
-void F_SaldosDesdeLibro(db::Conexion &c);
+void SaldosDesdeLibro(db::Conexion &c);
 
 } // namespace sx

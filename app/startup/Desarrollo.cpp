@@ -40,7 +40,7 @@ EntradaDesarrollo LeerEntradaDesarrollo(const QStringList &argumentos)
     return r;
 }
 
-bool F_AbrirEmpresaDirecta(const EntradaDesarrollo &entrada, QString *error)
+bool AbrirEmpresaDirecta(const EntradaDesarrollo &entrada, QString *error)
 {
     auto falla = [&](const QString &t) {
         if (error)
@@ -52,14 +52,14 @@ bool F_AbrirEmpresaDirecta(const EntradaDesarrollo &entrada, QString *error)
     if (entrada.empresa.isEmpty() || entrada.carpeta.isEmpty())
         return falla(QStringLiteral("use --company NOMBRE y --folder CARPETA juntos."));
 
-    const QString carpeta = F_AgregarSeparador(QFileInfo(entrada.carpeta).absoluteFilePath());
+    const QString carpeta = AgregarSeparador(QFileInfo(entrada.carpeta).absoluteFilePath());
     db::EstadoConexion &e = db::Estado();
     e.UsuarioBD = QStringLiteral("SYSDBA");
     e.UsuarioSesion = QStringLiteral("SYSDBA");
     // The embedded engine does not check it, but the string always carries one.
     e.ClaveBD = entrada.clave.isEmpty() ? QStringLiteral("masterkey") : entrada.clave;
     e.CarpetaDatos = carpeta;
-    e.RutaConfiguracion = db::F_RutaConfiguracion(carpeta);
+    e.RutaConfiguracion = db::RutaConfiguracion(carpeta);
     e.EmpresaActual = entrada.empresa;
 
     // Refuse at once, with the driver's own words, rather than open a main

@@ -23,6 +23,6 @@ EntradaDesarrollo LeerEntradaDesarrollo(const QStringList &argumentos);
 // (user SYSDBA, the folder with its final separator, the company) and opens
 // the main window. False with the reason in *error when the configuration or
 // the company database cannot be opened.
-bool F_AbrirEmpresaDirecta(const EntradaDesarrollo &entrada, QString *error);
+bool AbrirEmpresaDirecta(const EntradaDesarrollo &entrada, QString *error);
 
 } // namespace sx

@@ -48,9 +48,9 @@ void InstalarTerminarPrograma(std::function<void()> gancho)
     Fin().terminado = false;
 }
 
-QWidget *AbrirVentanaPrincipal() { return F_MostrarPrincipal(); }
+QWidget *AbrirVentanaPrincipal() { return MostrarPrincipal(); }
 
-bool F_SecuenciaInicio(ControlPerfilon &perfil, QWidget *padre)
+bool SecuenciaInicio(ControlPerfilon &perfil, QWidget *padre)
 {
     db::EstadoConexion &e = db::Estado();
     {
@@ -86,7 +86,7 @@ QString F_IniciarSesion(ControlPerfilon &perfil, const QString &conexion, const 
     else if (tipo == kTipoRemota)
         e.CarpetaDatos = servidor + QLatin1Char(':') + carpeta;
     e.UsuarioSesion = u;
-    e.RutaConfiguracion = db::F_RutaConfiguracion(e.CarpetaDatos);
+    e.RutaConfiguracion = db::RutaConfiguracion(e.CarpetaDatos);
 
     if (u == kSysdba) {
         e.ClaveBD = clave;
@@ -116,7 +116,7 @@ QString F_IniciarSesion(ControlPerfilon &perfil, const QString &conexion, const 
     }
 
     GuardarConfig(kAppSaldexa, QStringLiteral("USUARIO"), QStringLiteral("Default"), u);
-    F_SecuenciaInicio(perfil, padre);
+    SecuenciaInicio(perfil, padre);
     return resultado;
 }
 

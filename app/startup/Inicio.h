@@ -23,7 +23,7 @@ QString F_IniciarSesion(ControlPerfilon &perfil, const QString &conexion, const 
 // Company selection, then (with a company) "BD" in the catalogue through
 // `perfil`, "EMPRESA"/"Default" in the settings and the main window. Without a
 // company the program is ended at once; false then.
-bool F_SecuenciaInicio(ControlPerfilon &perfil, QWidget *padre = nullptr);
+bool SecuenciaInicio(ControlPerfilon &perfil, QWidget *padre = nullptr);
 
 // Ending the program at once: runs the installed hook (the program's quits the
 // event loop; tests record the call) and marks the run as ended, so that no

@@ -146,11 +146,11 @@ Login::Login(QWidget *padre) : QWidget(padre, Qt::Window)
     FiltroEntrada::Instalar(txtContrasena_, FiltroEntrada::EnterComoTab | FiltroEntrada::SeleccionarAlEntrar);
     FiltroEntrada::Instalar(cboConexion_, FiltroEntrada::Autocompletar | FiltroEntrada::SeleccionarAlEntrar);
 
-    connect(cmdAceptar_, &QPushButton::clicked, this, &Login::F_Aceptar);
+    connect(cmdAceptar_, &QPushButton::clicked, this, &Login::Aceptar);
     connect(cmdCancelar_, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnConexion_, &QPushButton::clicked, this, &Login::F_MostrarMenuConexion);
-    connect(opNueva_, &QAction::triggered, this, [this] { F_NuevaConexion(); });
-    connect(opAbrir_, &QAction::triggered, this, &Login::F_AbrirConexion);
+    connect(btnConexion_, &QPushButton::clicked, this, &Login::MostrarMenuConexion);
+    connect(opNueva_, &QAction::triggered, this, [this] { NuevaConexion(); });
+    connect(opAbrir_, &QAction::triggered, this, &Login::AbrirConexion);
 
     cargar();
 }
@@ -186,7 +186,7 @@ void Login::cargar()
         cboConexion_->setCurrentIndex(-1);
 }
 
-void Login::F_Aceptar()
+void Login::Aceptar()
 {
     const QString resultado = F_IniciarSesion(*perfil_, cboConexion_->currentText(), txtNombreUsuario_->text(),
                                               txtContrasena_->text(), this);
@@ -200,14 +200,14 @@ void Login::F_Aceptar()
     close();
 }
 
-void Login::F_MostrarMenuConexion()
+void Login::MostrarMenuConexion()
 {
     opNueva_->setEnabled(true);
     opAbrir_->setEnabled(!cboConexion_->currentText().isEmpty());
     mnuConexion_->popup(btnConexion_->mapToGlobal(QPoint(0, btnConexion_->height())));
 }
 
-Conexiones *Login::F_NuevaConexion()
+Conexiones *Login::NuevaConexion()
 {
     auto *dlg = new Conexiones(cboConexion_, this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
@@ -217,7 +217,7 @@ Conexiones *Login::F_NuevaConexion()
     return dlg;
 }
 
-void Login::F_AbrirConexion()
+void Login::AbrirConexion()
 {
     Conexiones dlg(cboConexion_, this);
     dlg.F_InitFormConexiones(cboConexion_->currentText(), kModoAbrir);

@@ -26,13 +26,13 @@ public:
     QComboBox *cboConexion() const { return cboConexion_; }
 
     // CmdAceptar: the login procedure; its message on failure, else the form closes.
-    void F_Aceptar();
+    void Aceptar();
     // BtnConexion: enables the items and pops MnuConexion up under the button.
-    void F_MostrarMenuConexion();
+    void MostrarMenuConexion();
     // "&Nueva": the connection editor, empty, not modal, owned by this form.
-    Conexiones *F_NuevaConexion();
+    Conexiones *NuevaConexion();
     // "&Abrir": the connection editor on the connection of CboConexion, modal.
-    void F_AbrirConexion();
+    void AbrirConexion();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

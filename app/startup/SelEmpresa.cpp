@@ -55,16 +55,16 @@ SelEmpresa::SelEmpresa(QWidget *padre) : QDialog(padre)
     capa->addLayout(botones);
     resize(320, 340);
 
-    connect(btnAceptar_, &QPushButton::clicked, this, &SelEmpresa::F_Aceptar);
+    connect(btnAceptar_, &QPushButton::clicked, this, &SelEmpresa::Aceptar);
     connect(btnCancelar_, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid_, &Grid::celdaDobleClic, this, [this](int fila, int columna, bool *) {
         if (fila >= 1 && columna >= 1)
-            F_Aceptar();
+            Aceptar();
     });
     connect(grid_, &Grid::teclaPresionada, this, [this](int *codigo) {
         if (*codigo == 13) {
             *codigo = 0;
-            F_Aceptar();
+            Aceptar();
         }
     });
     // The list is read-only.
@@ -85,7 +85,7 @@ void SelEmpresa::cargar()
     }
 }
 
-void SelEmpresa::F_Aceptar()
+void SelEmpresa::Aceptar()
 {
     const int fila = grid_->CurRow();
     if (fila < 1 || grid_->CurCol() < 1)

@@ -18,7 +18,7 @@ public:
     Grid *grid() const { return grid_; }
 
     // Only with a current cell: sets EmpresaActual to its NOMBRE_CORTO and closes.
-    void F_Aceptar();
+    void Aceptar();
 
 private:
     void cargar();

@@ -110,7 +110,7 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     sx::F_ConfigurarGrid(origen, sx::kMonederoArticulos);
     origen->AddRow();
     origen->SetCurCell(1, 1);
-    sx::Buscar *dialogo = sx::F_FormaBuscar(&ventana);
+    sx::Buscar *dialogo = sx::FormaBuscar(&ventana);
     dialogo->show();
     QApplication::processEvents();
     sx::Grid *grid = dialogo->Resultados();

@@ -158,7 +158,7 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
         EXPECT_EQ(ventana.GridVista()->RowCount(), kClientes);
 
         t.start();
-        sx::VentanaEstadoCuenta *e = sx::F_AbrirEstadoCuenta(pesado, &ventana);
+        sx::VentanaEstadoCuenta *e = sx::AbrirEstadoCuenta(pesado, &ventana);
         QApplication::processEvents();
         estado.s.push_back(t.nsecsElapsed() / 1e9);
         EXPECT_EQ(e->GridMovimientos()->RowCount(), kDoctosCliente1 * 10);
@@ -176,7 +176,7 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
         EXPECT_TRUE(q.ok) << q.error.toStdString();
         t.start();
         sx::CifrasMonedero cifras;
-        EXPECT_TRUE(sx::F_LeerCifrasMonedero(cifras, false));
+        EXPECT_TRUE(sx::LeerCifrasMonedero(cifras, false));
         meses.s.push_back(t.nsecsElapsed() / 1e9 - totales.s.back());
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();

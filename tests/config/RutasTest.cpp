@@ -80,7 +80,7 @@ TEST(Rutas, FinalSeparatorFollowsTheFoldersStyle)
         {"", "\\"},
     };
     for (const auto &[carpeta, esperado] : casos)
-        EXPECT_EQ(sx::F_AgregarSeparador(carpeta), esperado) << carpeta.toStdString();
+        EXPECT_EQ(sx::AgregarSeparador(carpeta), esperado) << carpeta.toStdString();
 }
 
 TEST(Rutas, JoinUsesTheFoldersSeparator)

@@ -46,7 +46,7 @@ TEST_F(CadenaConexion, FormasDeEjemplo)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         Estado().CarpetaDatos = c.carpeta;
-        Estado().RutaConfiguracion = F_RutaConfiguracion(c.carpeta);
+        Estado().RutaConfiguracion = RutaConfiguracion(c.carpeta);
         Estado().EmpresaActual = c.empresa;
         Estado().UsuarioBD = c.usuario;
         Estado().ClaveBD = c.clave;
@@ -92,7 +92,7 @@ TEST(RutaConfiguracion, SeparadorSegunLaCarpeta)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.carpeta.toStdString());
-        EXPECT_EQ(F_RutaConfiguracion(c.carpeta), c.ruta);
+        EXPECT_EQ(RutaConfiguracion(c.carpeta), c.ruta);
     }
 }
 

@@ -72,7 +72,7 @@ protected:
         // As a "Remota" connection: server, colon, data folder.
         Estado() = EstadoConexion();
         Estado().CarpetaDatos = servidor + u':' + dir.path() + u'/';
-        Estado().RutaConfiguracion = F_RutaConfiguracion(Estado().CarpetaDatos);
+        Estado().RutaConfiguracion = RutaConfiguracion(Estado().CarpetaDatos);
         Estado().EmpresaActual = QStringLiteral("ACME");
         Estado().UsuarioBD = QStringLiteral("SYSDBA");
         Estado().ClaveBD = clave;

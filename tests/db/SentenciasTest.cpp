@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Estado() = EstadoConexion();
         Estado().CarpetaDatos = dir.path() + u'/';
-        Estado().RutaConfiguracion = F_RutaConfiguracion(Estado().CarpetaDatos);
+        Estado().RutaConfiguracion = RutaConfiguracion(Estado().CarpetaDatos);
         Estado().EmpresaActual = QStringLiteral("ACME");
         Estado().UsuarioBD = QStringLiteral("SYSDBA");
         Estado().ClaveBD = QStringLiteral("masterkey");

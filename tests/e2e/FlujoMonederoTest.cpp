@@ -45,7 +45,7 @@ protected:
         empresa = erpsim::RutaEmpresa(datos, QStringLiteral("DEMO"));
         catalogoLocal();
         // What the program's main sets up before the login form.
-        F_ConectarEditores();
+        ConectarEditores();
     }
 
     void TearDown() override

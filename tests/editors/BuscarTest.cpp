@@ -46,7 +46,7 @@ protected:
         origen->AddRow();
         origen->AddRow();
         origen->SetCurCell(2, QStringLiteral("NOMBRE_ARTICULO"));
-        dialogo = F_FormaBuscar(ventana);
+        dialogo = FormaBuscar(ventana);
     }
 
     void TearDown() override
@@ -114,7 +114,7 @@ TEST_F(PruebaBuscar, FirstCallSetsCaptionsModeAndRemembersTheOrigin)
     EXPECT_EQ(hijo<QLabel>(dialogo, QStringLiteral("LblTipo"))->text(), QStringLiteral("Clave:"));
     EXPECT_FALSE(hijo<QCheckBox>(dialogo, QStringLiteral("ChkCualquierPosicion"))->isChecked());
     // The dialog is one for the whole program.
-    EXPECT_EQ(F_FormaBuscar(ventana), dialogo);
+    EXPECT_EQ(FormaBuscar(ventana), dialogo);
 }
 
 TEST_F(PruebaBuscar, ResultColumnsPutTheKeyFirstForTheSearchByKey)

@@ -38,7 +38,7 @@ protected:
     void esperarVista(EditorBase *e, const QString &nombre)
     {
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->Estado(), ESTADO_CONSULTA);
+        EXPECT_EQ(e->EstadoEdicion(), ESTADO_CONSULTA);
         EXPECT_TRUE(e->isVisible());
         EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), nombre);
         EXPECT_TRUE(hijo<QLineEdit>(e, kTxt)->isReadOnly());
@@ -54,7 +54,7 @@ protected:
     void esperarNuevo(EditorBase *e)
     {
         ASSERT_TRUE(e);
-        EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+        EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
         EXPECT_FALSE(e->Guardado());
         EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QString());
         EXPECT_FALSE(hijo<QLineEdit>(e, kTxt)->isReadOnly());
@@ -220,7 +220,7 @@ TEST_P(ReusoEnModificacion, PreguntaSiGuardarYRespetaLaRespuesta)
     switch (GetParam()) {
     case Respuesta::Cancelar:
         // The first record stays for further editing; the second is not read.
-        EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+        EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
         EXPECT_EQ(e->RegistroId(), mayoreo);
         EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QStringLiteral("Mayoreo norte"));
         EXPECT_FALSE(hijo<QLineEdit>(e, kTxt)->isReadOnly());
@@ -276,7 +276,7 @@ TEST_P(GuardarQueFallaAlCerrar, MantieneLaVentanaConSuRegistro)
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->isVisible());
     EXPECT_TRUE(EditorBase::Abierto(TiposClientes::kForma));
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     EXPECT_EQ(e->RegistroId(), mayoreo);
 
     // A later save still writes the same record.
@@ -306,7 +306,7 @@ TEST_F(CicloEditor, NuevoMientrasHayUnNuevoSinGuardar)
     esperarPregunta(mensajes->mostrados[0], kPreguntaSalirSinGuardar, Botones::SiNo, Respuesta::No);
     ASSERT_TRUE(e);
     EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QStringLiteral("Sin guardar"));
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
 
     // Yes: the window closes and opens again empty, where it was.
     mensajes->mostrados.clear();
@@ -436,7 +436,7 @@ TEST_P(Guardar, GuardarQueNoValidaNoCambiaNada)
                                   "de continuar."),
                    Icono::Advertencia);
     ASSERT_EQ(editor(), e);
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_FALSE(e->Guardado());
     EXPECT_TRUE(hijo<QLineEdit>(e, kTxt)->hasFocus());
 }
@@ -452,7 +452,7 @@ TEST_F(CicloEditor, ModificarYCerrarPreguntaAunqueNadaCambio)
     activar(e);
     clic(e, QStringLiteral("BtnModificar"));
 
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     QLineEdit *nombre = hijo<QLineEdit>(e, kTxt);
     EXPECT_FALSE(nombre->isReadOnly());
     EXPECT_TRUE(nombre->hasFocus());
@@ -466,7 +466,7 @@ TEST_F(CicloEditor, ModificarYCerrarPreguntaAunqueNadaCambio)
     EXPECT_FALSE(e->close());
     ASSERT_EQ(mensajes->mostrados.size(), 1);
     esperarPregunta(mensajes->mostrados[0], kPreguntaGuardarCambios, Botones::SiNoCancelar, Respuesta::Cancelar);
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
 
     // No drops the (absent) changes and closes.
     mensajes->responder(Respuesta::No);
@@ -490,7 +490,7 @@ TEST_F(CicloEditor, CerrarLaVentanaPrincipalPasaPorElCierreDelEditor)
     esperarPregunta(mensajes->mostrados[0], kPreguntaGuardarCambios, Botones::SiNoCancelar, Respuesta::Cancelar);
     EXPECT_TRUE(principal->isVisible());
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
 
     mensajes->responder(Respuesta::No);
     EXPECT_TRUE(principal->close());

@@ -414,10 +414,10 @@ TEST_F(EdicionPolitica, UnlockingThePolicyLeavesTheSearchResultsReadOnly)
     PoliticasMonedero *e = abrir(id);
     ASSERT_TRUE(e);
     // The dialog of an earlier search, kept by the editor.
-    Buscar *dialogo = F_FormaBuscar(e);
+    Buscar *dialogo = FormaBuscar(e);
     auto *txt = hijo<QLineEdit>(dialogo, QStringLiteral("TxtDato"));
     clic(e, QStringLiteral("BtnModificar"));
-    ASSERT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    ASSERT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     EXPECT_FALSE(dialogo->Resultados()->Editable());
 
     hijo<QTabWidget>(e, QStringLiteral("SSTab1"))->setCurrentIndex(2);

@@ -215,7 +215,7 @@ TEST_F(PruebaFormasCobro, NuevaConTecladoSeGuardaMarcadaYEsLaUnicaMarca)
     EXPECT_EQ(Columna(lista(), QStringLiteral("USAR_MONEDERO")).count(QStringLiteral("1")), 1);
 
     // The window goes on with a new method.
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QString());
     EXPECT_EQ(tipo(e)->currentIndex(), -1);
     EXPECT_EQ(moneda(e)->currentData().toInt(), peso);
@@ -324,7 +324,7 @@ TEST_F(PruebaFormasCobro, TipoDesconocidoConservaElTipoQueSeMostrabaYAlGuardarLo
     QTest::keyClick(e, Qt::Key_F6);
     esperarMensaje(kMsgTipo, Icono::Advertencia);
     EXPECT_TRUE(tipo(e)->hasFocus());
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     EXPECT_EQ(campo(vales, QStringLiteral("TIPO")), QStringLiteral("X"));
 
     // A reused window keeps the kind of the method it showed before.
@@ -361,7 +361,7 @@ TEST_P(MonedaDesconocida, QuedaSinElegirYAlGuardarLaPide)
     clic(e, QStringLiteral("BtnGuardaryCerrar"));
     esperarMensaje(kMsgMoneda, Icono::Advertencia);
     EXPECT_TRUE(moneda(e)->hasFocus());
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
 }
 
 INSTANTIATE_TEST_SUITE_P(NulaOInexistente, MonedaDesconocida, ::testing::Bool());
@@ -455,7 +455,7 @@ TEST_P(FalloAlGuardar, NoSeGuardaNadaYLaVentanaSigueIgual)
     EXPECT_EQ(m.botones, Botones::Aceptar);
 
     ASSERT_EQ(EditorBase::Ventana(FormasCobro::kForma), e);
-    EXPECT_EQ(e->Estado(), estado);
+    EXPECT_EQ(e->EstadoEdicion(), estado);
     EXPECT_FALSE(e->Guardado());
     EXPECT_EQ(marcas(), QStringList{QString::number(efectivo) + QStringLiteral(":S")});
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO")), formas);
@@ -497,7 +497,7 @@ TEST_F(PruebaFormasCobro, EliminarDejaUnaFormaNuevaConLaMonedaPredeterminada)
     EXPECT_EQ(mensajes->mostrados.size(), 1);
     EXPECT_EQ(forma(QStringLiteral("Transferencia electrónica")), 0);
     EXPECT_EQ(filaDe(QStringLiteral("FORMA_COBRO_ID"), transferencia), 0);
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(hijo<QLabel>(e, QStringLiteral("LblAccionFormaCobro"))->text(), QStringLiteral("Nueva Forma de Cobro"));
     EXPECT_EQ(moneda(e)->currentData().toInt(), peso);
     EXPECT_EQ(tipo(e)->currentIndex(), -1);

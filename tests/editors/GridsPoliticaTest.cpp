@@ -26,9 +26,9 @@ TEST(NumerosPolitica, PercentagesAreSinglePrecisionPlainDecimals)
         {"12.3456789", "12.34568"}, {"999.999999", "1000"}, {"1234567", "1234567"}, {"0.000012345678", "0.00001234568"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(F_NumeroSql(F_PorcentajeDeTexto(QString::fromLatin1(c.texto))), QString::fromLatin1(c.sql))
+        EXPECT_EQ(NumeroSql(PorcentajeDeTexto(QString::fromLatin1(c.texto))), QString::fromLatin1(c.sql))
             << c.texto;
-    EXPECT_EQ(F_PorcentajeDeTexto(QStringLiteral("-3")), -3.0f);
+    EXPECT_EQ(PorcentajeDeTexto(QStringLiteral("-3")), -3.0f);
 }
 
 TEST(NumerosPolitica, OnlyPercentagesTheColumnHoldsFit)
@@ -45,7 +45,7 @@ TEST(NumerosPolitica, OnlyPercentagesTheColumnHoldsFit)
         {"9999999999999999999999999999999999999999", grande},
     };
     for (const auto &c : casos) {
-        const float v = F_PorcentajeDeTexto(QString::fromLatin1(c.texto));
+        const float v = PorcentajeDeTexto(QString::fromLatin1(c.texto));
         EXPECT_EQ(MensajePorcentaje(v), c.mensaje) << c.texto;
         EXPECT_EQ(PorcentajeCabe(v), c.mensaje.isEmpty()) << c.texto;
     }

@@ -67,7 +67,7 @@ TEST_F(PruebaPolitica, NewPolicyStartsEmptyInactiveWithOneBlankRowPerGrid)
     EXPECT_EQ(e->objectName(), QStringLiteral("PoliticasMonedero"));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Política para el Saldexa"));
     EXPECT_EQ(e->parentWidget(), principal.data());
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(hijo<QLabel>(e, QStringLiteral("LblAccionPoliticaMonedero"))->text(),
               QStringLiteral("Nueva política monedero"));
     EXPECT_EQ(nombre(e)->text(), QString());
@@ -137,7 +137,7 @@ TEST_P(ValidacionPolitica, RefusedInputWritesNothing)
     esperarMensaje(*c.mensaje, Icono::Advertencia);
     EXPECT_TRUE((c.mensaje == &kMsgNombre ? nombre(e) : pctje(e))->hasFocus());
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(cuantas(), antes);
     EXPECT_EQ(lista()->RowCount(), antes);
 }
@@ -230,7 +230,7 @@ TEST_F(PruebaPolitica, InactivePolicyLeavesTheOthersAndEmptyPercentageSavesZero)
     EXPECT_EQ(enLista(vieja), QStringLiteral("Vieja|2|1"));
     // F5 goes on with an empty new policy.
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(nombre(e)->text(), QString());
     EXPECT_EQ(e->GridGrupos()->RowCount(), 1);
 }
@@ -250,7 +250,7 @@ TEST_F(PruebaPolitica, OpeningShowsThePolicyLockedWithItsRowsAndOneBlankRowEach)
     PoliticasMonedero *e = editor();
     ASSERT_TRUE(e);
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
-    EXPECT_EQ(e->Estado(), ESTADO_CONSULTA);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_CONSULTA);
     EXPECT_EQ(e->RegistroId(), id);
     EXPECT_EQ(hijo<QLabel>(e, QStringLiteral("LblAccionPoliticaMonedero"))->text(), QStringLiteral("Política Saldexa"));
     EXPECT_EQ(nombre(e)->text(), QStringLiteral("Navidad"));
@@ -311,7 +311,7 @@ TEST_F(PruebaPolitica, ChangingAPolicyKeepsItsAuditColumns)
     mostrarLista(kListaPoliticas);
     PoliticasMonedero *e = modificar(id);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     EXPECT_TRUE(e->GridGrupos()->Editable());
     escribir(nombre(e), QStringLiteral("Navidad 2026"));
     escribir(pctje(e), QStringLiteral("6"));
@@ -361,7 +361,7 @@ TEST_F(PruebaPolitica, DuplicatedLineRollsBackTheWholeSave)
     EXPECT_EQ(articulos(id), QStringList{QStringLiteral("ABA-1|Abanico de mano|12.5")});
     // The window keeps its state and what was typed; the list is unchanged.
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(e->Estado(), ESTADO_MODIFICAR);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     EXPECT_EQ(nombre(e)->text(), QStringLiteral("Navidad cambiada"));
     EXPECT_EQ(gridLineas->RowCount(), 2);
     EXPECT_EQ(enLista(id), QStringLiteral("Navidad|4.5|0"));
@@ -379,7 +379,7 @@ TEST_F(PruebaPolitica, RepeatedNameIsRefusedWithItsMessage)
     esperarMensaje(kMsgNombreRepetido, Icono::Informacion);
     EXPECT_EQ(cuantas(), antes);
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
 
     // A second try with another name saves, with a fresh id.
     mensajes->mostrados.clear();
@@ -440,7 +440,7 @@ TEST_P(PorcentajeDeRenglon, QueNoCabeSeRechazaEnSuPestana)
     EXPECT_EQ(grids[pestana]->ColKey(grids[pestana]->CurCol()), QStringLiteral("PCTJE_MONEDERO"));
     EXPECT_TRUE(grids[pestana]->hasFocus());
     EXPECT_EQ(idPolitica(QStringLiteral("Renglones")), 0);
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
 
     // Corrected, the policy saves with the good rows only.
     mensajes->mostrados.clear();
@@ -508,7 +508,7 @@ TEST_F(PruebaPolitica, DeletingRemovesThePolicyItsRowsAndItsListRow)
     EXPECT_EQ(cuantas(), 0);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_ARTS_LINEAS")), 0);
     EXPECT_EQ(filaDe(QStringLiteral("POLITICA_MONEDERO_ID"), id), 0);
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(e->GridLineas()->RowCount(), 1);
     EXPECT_EQ(e->GridLineas()->CellText(1, QStringLiteral("LINEA_ARTICULO_ID")), QString());
 }
@@ -529,7 +529,7 @@ TEST_F(PruebaPolitica, NewPolicyButtonActsOnlyForThePolicyList)
     PoliticasMonedero *e = editor();
     ASSERT_TRUE(e);
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(e->PlObjeto(), lista());
 
     // With an unsaved new policy open: No keeps it, Yes starts afresh.

@@ -26,7 +26,7 @@ protected:
         if (HasFatalFailure())
             return;
         db::Estado().UsuarioSesion = QStringLiteral("CAJERO1");
-        F_ConectarEditores();
+        ConectarEditores();
         mostrarLista(kListaPoliticas);
         varios = idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Varios"));
         ASSERT_GT(varios, 0);

@@ -46,7 +46,7 @@ protected:
             EXPECT_FALSE(ventana);
         } else {
             ASSERT_TRUE(ventana);
-            EXPECT_EQ(ventana->Estado(), ESTADO_NUEVO);
+            EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
             EXPECT_TRUE(ventana->CajaNombre()->text().isEmpty());
         }
     }
@@ -159,7 +159,7 @@ TEST_P(TecladoTipoCliente, WhatTheWindowShowedIsWhatIsStored)
         ASSERT_TRUE(e);
         activar(e);
         clic(e, QStringLiteral("BtnModificar"));
-        ASSERT_EQ(e->Estado(), ESTADO_MODIFICAR);
+        ASSERT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     } else {
         e = EditorBase::AbrirNuevo<TiposClientes>(lista(), principal);
         ASSERT_TRUE(e);

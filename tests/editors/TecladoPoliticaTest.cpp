@@ -72,7 +72,7 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
         // Modificar (its Alt+M is shared with the percentage's label) puts the
         // focus in the name with its text selected.
         clic(e, QStringLiteral("BtnModificar"));
-        ASSERT_EQ(e->Estado(), ESTADO_MODIFICAR);
+        ASSERT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     } else {
         e = nueva();
         ASSERT_TRUE(e);
@@ -175,7 +175,7 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
         EXPECT_FALSE(ventana);
     } else {
         ASSERT_TRUE(ventana);
-        EXPECT_EQ(ventana->Estado(), ESTADO_NUEVO);
+        EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
         EXPECT_TRUE(nombre(ventana)->text().isEmpty());
     }
 }
@@ -234,7 +234,7 @@ TEST_P(CeldaAbierta, SaveCommitsTheOpenCellOrRefusesWithItsMessage)
                    Icono::Informacion);
     EXPECT_EQ(id, 0);
     ASSERT_TRUE(ventana);
-    EXPECT_EQ(ventana->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_TRUE(g->Editing());
     EXPECT_EQ(g->EditorText(), QString::fromUtf8(c.texto));
     EXPECT_EQ(nombre(ventana)->text(), QStringLiteral("Con celda abierta"));

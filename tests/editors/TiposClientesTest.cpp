@@ -240,7 +240,7 @@ TEST_P(FalloDelMonedero, NoSeGuardaNadaYElGuardadoFalla)
 
     // The window stays with what the user typed, in its state.
     ASSERT_TRUE(ventana);
-    EXPECT_EQ(e->Estado(), c.estado);
+    EXPECT_EQ(e->EstadoEdicion(), c.estado);
     EXPECT_FALSE(e->Guardado());
     EXPECT_TRUE(e->isVisible());
     // Nothing of the save reached the database or the list.
@@ -289,7 +289,7 @@ TEST_F(PruebaTiposClientes, SinIdDelErpNoSeInsertaNada)
     clic(e, QStringLiteral("BtnGuardaryNuevo"));
     esperarMensaje(QStringLiteral("No se pudo obtener el identificador del nuevo registro."), Icono::Error);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TIPOS_CLIENTES")), tipos);
-    EXPECT_EQ(e->Estado(), ESTADO_NUEVO);
+    EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QStringLiteral("Socios"));
 }
 

@@ -239,7 +239,7 @@ TEST_P(Refresco, OtraListaMostradaNoSeToca)
     const int filas = grid->RowCount();
     const QStringList nombres = Columna(grid, QStringLiteral("NOMBRE"));
     const QStringList marcas = Columna(grid, QStringLiteral("USAR_MONEDERO"));
-    const int idOtra = grid->CellValue(1, F_DatosLista(otra)->columnaId).toInt();
+    const int idOtra = grid->CellValue(1, ListaPorClave(otra)->columnaId).toInt();
 
     c.actualizar(grid, 4242, QStringLiteral("Nueva"), QStringLiteral("S"), 1);
     c.actualizar(grid, idOtra, QStringLiteral("Cambiada"), QStringLiteral("S"), 2);

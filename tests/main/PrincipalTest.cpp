@@ -187,12 +187,12 @@ TEST_F(PruebaVentana, MenusConSusOpcionesEIconos)
 
 TEST(MostrarPrincipal, UnaSolaVentanaQueSeBorraAlCerrar)
 {
-    QPointer<Principal> p = F_MostrarPrincipal();
+    QPointer<Principal> p = MostrarPrincipal();
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(p->isMaximized());
     EXPECT_TRUE(p->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(F_MostrarPrincipal(), p.data());
+    EXPECT_EQ(MostrarPrincipal(), p.data());
     p->MostrarInicio();
     EXPECT_TRUE(p->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

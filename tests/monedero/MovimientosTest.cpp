@@ -126,7 +126,7 @@ TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
     sql(QStringLiteral("DELETE FROM KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(otroTipo));
 
     QVector<SaldoCliente> filas;
-    ASSERT_TRUE(F_LeerSaldosClientes(filas));
+    ASSERT_TRUE(LeerSaldosClientes(filas));
     const qint64 esperados = entero(QStringLiteral(
         "SELECT COUNT(*) FROM CLIENTES C WHERE C.TIPO_CLIENTE_ID = %1 OR C.CLIENTE_ID = %2").arg(tipo).arg(otro.id));
     ASSERT_EQ(filas.size(), esperados);
@@ -146,7 +146,7 @@ TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
             EXPECT_FALSE(s.ultimoMovto.isValid());
         }
 
-    const QList<QStringList> csv = LeerCsv(F_CsvSaldos(filas));
+    const QList<QStringList> csv = LeerCsv(CsvSaldos(filas));
     ASSERT_EQ(csv.size(), filas.size() + 1);
     EXPECT_EQ(csv[0], (QStringList{"CLIENTE_ID", "NOMBRE", "TIPO_CLIENTE", "SALDO", "FECHA_ULT_MOVTO"}));
     EXPECT_TRUE(csv.contains(QStringList{QString::number(cliente), test::kNombreCliente, "Clientes frecuentes", "6.20",
@@ -156,7 +156,7 @@ TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
 TEST_F(PruebaMovimientos, CifrasDeInicioPorMes)
 {
     CifrasMonedero c;
-    ASSERT_TRUE(F_LeerCifrasMonedero(c, true, hoy));
+    ASSERT_TRUE(LeerCifrasMonedero(c, true, hoy));
     EXPECT_EQ(c.totalSaldos, 620);
     EXPECT_EQ(c.clientesConSaldo, 1);
     ASSERT_EQ(c.meses.size(), 12);
@@ -180,10 +180,10 @@ class PruebaSinMonedero : public sx::test::PruebaEmpresaSinMonedero {};
 TEST_F(PruebaSinMonedero, SinMonederoLasCifrasCallanYElEstadoLoDice)
 {
     CifrasMonedero c;
-    EXPECT_FALSE(F_LeerCifrasMonedero(c, false));
+    EXPECT_FALSE(LeerCifrasMonedero(c, false));
     EXPECT_TRUE(mensajes->mostrados.isEmpty());
     QVector<SaldoCliente> filas;
-    EXPECT_FALSE(F_LeerSaldosClientes(filas));
+    EXPECT_FALSE(LeerSaldosClientes(filas));
     EXPECT_EQ(mensajes->textos(), QStringList{sx::test::kNoConectado});
 }
 

@@ -139,7 +139,7 @@ TEST_F(Ventanas, EnterAbreElEstadoDeCuentaConSuGraficaYDobleClicNoDuplica)
 
 TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
 {
-    auto *e = F_AbrirEstadoCuenta(cliente, ventana.get());
+    auto *e = AbrirEstadoCuenta(cliente, ventana.get());
     auto *desde = e->findChild<QDateEdit *>(QStringLiteral("DtpDesde"));
     auto *hasta = e->findChild<QDateEdit *>(QStringLiteral("DtpHasta"));
     desde->setDate(hoy.addDays(-25));
@@ -165,8 +165,8 @@ TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
     QTest::mouseClick(exportar, Qt::LeftButton);
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), e->Estado().Csv());
-    EXPECT_EQ(test::LeerCsv(e->Estado().Csv()).size(), 1 + 1 + 2);
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), e->Cuenta().Csv());
+    EXPECT_EQ(test::LeerCsv(e->Cuenta().Csv()).size(), 1 + 1 + 2);
     ASSERT_EQ(mensajes->mostrados.size(), 1);
     EXPECT_EQ(mensajes->mostrados[0].icono, Icono::Informacion);
     EXPECT_EQ(mensajes->mostrados[0].titulo, kTituloComun);
@@ -186,7 +186,7 @@ TEST_F(Ventanas, InicioMuestraLasCifrasYLasBarrasPorMes)
     EXPECT_EQ(ventana->findChild<QLabel *>(QStringLiteral("LblClientesConSaldo"))->text(), QStringLiteral("1"));
 
     CifrasMonedero c;
-    ASSERT_TRUE(F_LeerCifrasMonedero(c));
+    ASSERT_TRUE(LeerCifrasMonedero(c));
     const QList<QAbstractSeries *> series = ventana->GraficaMeses()->chart()->series();
     ASSERT_EQ(series.size(), 1);
     auto *barras = qobject_cast<QBarSeries *>(series.first());

@@ -229,7 +229,7 @@ TEST_F(Verificar, ARepairDoesNotRunUnderAPosting)
     posteo.ejecutar(QStringLiteral("EXECUTE PROCEDURE KVR_BLOQUEA_SALDO %1").arg(clientes[1]));
     reparacion.beginTrans();
     try {
-        F_TomarSaldos(reparacion);
+        TomarSaldos(reparacion);
         ADD_FAILURE() << "the running posting's row was taken";
     } catch (const db::DbError &e) {
         EXPECT_TRUE(e.descripcion.contains(QStringLiteral("conflict"), Qt::CaseInsensitive)) << e.descripcion.toStdString();
@@ -238,10 +238,10 @@ TEST_F(Verificar, ARepairDoesNotRunUnderAPosting)
     posteo.commitTrans();
 
     reparacion.beginTrans();
-    F_TomarSaldos(reparacion);
-    ASSERT_EQ(F_SaldosDistintos(reparacion).size(), 1);
-    F_SaldosDesdeLibro(reparacion);
-    EXPECT_TRUE(F_SaldosDistintos(reparacion).isEmpty());
+    TomarSaldos(reparacion);
+    ASSERT_EQ(SaldosDistintos(reparacion).size(), 1);
+    SaldosDesdeLibro(reparacion);
+    EXPECT_TRUE(SaldosDistintos(reparacion).isEmpty());
     reparacion.commitTrans();
     posteo.cerrar();
     reparacion.cerrar();

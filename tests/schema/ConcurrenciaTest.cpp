@@ -282,7 +282,7 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
     c.abrir();
     c.beginTrans();
     // Ledger sum, running balance and attribute agree for every customer.
-    const QVector<SaldoDistinto> distintos = F_SaldosDistintos(c);
+    const QVector<SaldoDistinto> distintos = SaldosDistintos(c);
     for (const SaldoDistinto &d : distintos)
         ADD_FAILURE() << "customer " << d.clienteId << ": ledger " << d.libro.toStdString() << ", running "
                       << d.corriente.toStdString() << ", attribute " << d.copia.toStdString();

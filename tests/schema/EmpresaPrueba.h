@@ -85,7 +85,7 @@ protected:
     {
         MensajeroGuion m;
         F_ConectarMonedero();
-        ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
+        ASSERT_EQ(VersionInstalada(), kVersionMonedero);
         ASSERT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
     }
 
@@ -97,7 +97,7 @@ protected:
             db::Conexion c;
             ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
             if (k > 0) {
-                ASSERT_TRUE(F_EjecutarScript(c, F_ScriptDelPaso(k))) << k;
+                ASSERT_TRUE(F_EjecutarScript(c, ScriptDelPaso(k))) << k;
             }
             ASSERT_TRUE(F_RegistrarVersion(c, k));
             ASSERT_TRUE(db::F_DesconectarBD(c, true));

@@ -92,7 +92,7 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         EXPECT_GE(cuando, antes.addMSecs(-antes.time().msec()));
         EXPECT_LE(cuando, despues);
     }
-    EXPECT_EQ(F_VersionInstalada(), 10);
+    EXPECT_EQ(VersionInstalada(), 10);
     EXPECT_EQ(Adjuntos(ruta), 0);
 }
 
@@ -175,7 +175,7 @@ TEST_F(Instalacion, AgainRunsNoStepWritesNothingAndSaysSo)
 TEST_F(Instalacion, FromVersionFourRunsOnlyTheMissingSteps)
 {
     InstalarHasta(3);
-    ASSERT_EQ(F_VersionInstalada(), 4);
+    ASSERT_EQ(VersionInstalada(), 4);
     const QStringList primeros = Registro();
 
     MensajeroGuion m;
@@ -184,7 +184,7 @@ TEST_F(Instalacion, FromVersionFourRunsOnlyTheMissingSteps)
     const QStringList registro = Registro();
     ASSERT_EQ(registro.size(), kVersionMonedero);
     EXPECT_EQ(registro.mid(0, 4), primeros);
-    EXPECT_EQ(F_VersionInstalada(), kVersionMonedero);
+    EXPECT_EQ(VersionInstalada(), kVersionMonedero);
 }
 
 TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
@@ -198,7 +198,7 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
         EXPECT_EQ(Conectar(), Rango(1, 2));
         EXPECT_TRUE(m.mostrados.isEmpty()) << m.textos().join(QLatin1Char('\n')).toStdString();
     }
-    EXPECT_EQ(F_VersionInstalada(), 1);
+    EXPECT_EQ(VersionInstalada(), 1);
     EXPECT_EQ(Registro().size(), 1);
     EXPECT_EQ(Relaciones({QStringLiteral("KVR_FORMA_COBRO_MONEDERO"), QStringLiteral("KVR_POLITICAS_MONEDERO")}), 0);
     EXPECT_EQ(Adjuntos(ruta), 0);
@@ -215,7 +215,7 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
 TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResumes)
 {
     InstalarHasta(kVersionMonedero - 2);
-    ASSERT_EQ(F_VersionInstalada(), kVersionMonedero - 1);
+    ASSERT_EQ(VersionInstalada(), kVersionMonedero - 1);
     // A table holding the name of the step's first procedure stops the step
     // after its fill.
     Ejecutar(ruta, QStringLiteral("CREATE TABLE KVR_BLOQUEA_SALDO (X INTEGER)"));
@@ -237,7 +237,7 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
         MensajeroGuion m;
         EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
         EXPECT_TRUE(m.mostrados.isEmpty()) << m.textos().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(F_VersionInstalada(), kVersionMonedero - 1);
+        EXPECT_EQ(VersionInstalada(), kVersionMonedero - 1);
         EXPECT_EQ(Relaciones({QStringLiteral("KVR_MONEDERO_SALDOS"), QStringLiteral("KVR_MONEDERO_DOCTOS")}), 2);
         EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_SALDOS")), QStringLiteral("0"));
         EXPECT_EQ(objetos(), QStringLiteral("0"));
@@ -248,7 +248,7 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
     MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{kExito});
-    EXPECT_EQ(F_VersionInstalada(), kVersionMonedero);
+    EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(objetos(), QStringLiteral("2"));
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO "
                                          "FROM KVR_MONEDERO_SALDOS")),
@@ -261,7 +261,7 @@ TEST_F(Instalacion, TheBalanceColumnAlreadyThereStopsTheInstallAtVersionFour)
     MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(1, 5));
     EXPECT_TRUE(m.mostrados.isEmpty());
-    EXPECT_EQ(F_VersionInstalada(), 4);
+    EXPECT_EQ(VersionInstalada(), 4);
     // Nothing of step 4 stayed: no attribute row, no exception.
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM ATRIBUTOS WHERE NOMBRE_COLUMNA = 'SALDO_MONEDERO'")),
               QStringLiteral("0"));
@@ -282,7 +282,7 @@ TEST_F(Instalacion, AnotherModuleHoldingVersionOneStopsItWithTheKeyError)
     EXPECT_TRUE(m.mostrados[0].texto.contains(QStringLiteral("KVR_VERSIONES_BD_PK")))
         << m.mostrados[0].texto.toStdString();
     EXPECT_EQ(Registro().size(), 1);
-    EXPECT_EQ(F_VersionInstalada(), 0);
+    EXPECT_EQ(VersionInstalada(), 0);
     EXPECT_EQ(Relaciones(kTablasMonedero), 0);
 }
 
@@ -320,7 +320,7 @@ TEST_F(Instalacion, TheRegisterTableIsSeenOnceCreatedEvenEmpty)
     EXPECT_TRUE(m.mostrados.isEmpty());
     ASSERT_TRUE(F_CrearTablaVersiones());
     EXPECT_TRUE(F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")));
-    EXPECT_EQ(F_VersionInstalada(), 0);
+    EXPECT_EQ(VersionInstalada(), 0);
     // Created twice: the database's error is shown.
     EXPECT_FALSE(F_CrearTablaVersiones());
     ASSERT_EQ(m.mostrados.size(), 1);
@@ -335,7 +335,7 @@ TEST_F(Instalacion, AMissingDatabaseShowsNothingAndCreatesNothing)
     EXPECT_FALSE(F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")));
     EXPECT_TRUE(Conectar().empty());
     EXPECT_TRUE(m.mostrados.isEmpty());
-    EXPECT_EQ(F_VersionInstalada(), 0);
+    EXPECT_EQ(VersionInstalada(), 0);
     EXPECT_FALSE(QFile::exists(carpeta + QStringLiteral("/NO_EXISTE.FDB")));
 }
 

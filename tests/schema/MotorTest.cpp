@@ -930,7 +930,7 @@ protected:
 
 TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
 {
-    ASSERT_EQ(F_VersionInstalada(), kVersionMonedero - 1);
+    ASSERT_EQ(VersionInstalada(), kVersionMonedero - 1);
     Acreditar(QStringLiteral("100"));
     const int venta = CrearYAplicar(EjemploResuelto());
     const int otro = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Otro"), 
@@ -947,13 +947,13 @@ TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
     MensajeroGuion m;
     F_ConectarMonedero();
     EXPECT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
-    ASSERT_EQ(F_VersionInstalada(), kVersionMonedero);
+    ASSERT_EQ(VersionInstalada(), kVersionMonedero);
     Cuadra(QStringLiteral("59.75"));
     Cuadra(QStringLiteral("30.00"), otro);
     {
         db::Conexion c;
         ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
-        EXPECT_TRUE(F_SaldosDistintos(c).isEmpty());
+        EXPECT_TRUE(SaldosDistintos(c).isEmpty());
         ASSERT_TRUE(db::F_DesconectarBD(c, true));
     }
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS ORDER BY 1")),
@@ -1033,7 +1033,7 @@ TEST_F(Monedero, ABackupRestoresAndTheRestoredDatabasePostsCorrectly)
 
     ruta = restaurada;
     ApuntarA(otro.path());
-    EXPECT_EQ(F_VersionInstalada(), kVersionMonedero);
+    EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(Movimientos(venta), movimientos);
     EXPECT_EQ(Saldo(), saldo);
 

@@ -187,8 +187,8 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_SALDOS_SX"};
     static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
-        EXPECT_EQ(sx::F_ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;
-    EXPECT_EQ(sx::F_ScriptDelPaso(sx::kVersionMonedero), QString());
+        EXPECT_EQ(sx::ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;
+    EXPECT_EQ(sx::ScriptDelPaso(sx::kVersionMonedero), QString());
 }
 
 } // namespace

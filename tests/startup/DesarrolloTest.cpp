@@ -54,7 +54,7 @@ TEST_F(EntradaDirecta, AbreLaVentanaPrincipalDeLaEmpresa)
     EntradaDesarrollo e = LeerEntradaDesarrollo(
         {QStringLiteral("--company"), QStringLiteral("DEMO"), QStringLiteral("--folder"), datos});
     QString error;
-    ASSERT_TRUE(F_AbrirEmpresaDirecta(e, &error)) << error.toStdString();
+    ASSERT_TRUE(AbrirEmpresaDirecta(e, &error)) << error.toStdString();
     const db::EstadoConexion &s = db::Estado();
     EXPECT_EQ(s.EmpresaActual, QStringLiteral("DEMO"));
     EXPECT_EQ(s.CarpetaDatos, datos + u'/');
@@ -73,12 +73,12 @@ TEST_F(EntradaDirecta, EmpresaInexistenteSeRechazaSinVentana)
     EntradaDesarrollo e = LeerEntradaDesarrollo(
         {QStringLiteral("--company"), QStringLiteral("NADA"), QStringLiteral("--folder"), datos});
     QString error;
-    EXPECT_FALSE(F_AbrirEmpresaDirecta(e, &error));
+    EXPECT_FALSE(AbrirEmpresaDirecta(e, &error));
     EXPECT_TRUE(error.contains(datos + QStringLiteral("/NADA.FDB"))) << error.toStdString();
     EXPECT_EQ(ventana(QStringLiteral("Principal")), nullptr);
 
     e = LeerEntradaDesarrollo({QStringLiteral("--company"), QStringLiteral("NADA")});
-    EXPECT_FALSE(F_AbrirEmpresaDirecta(e, &error));
+    EXPECT_FALSE(AbrirEmpresaDirecta(e, &error));
     EXPECT_EQ(error, e.error);
 }
 

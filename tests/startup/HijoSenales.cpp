@@ -51,14 +51,14 @@ int main(int argc, char **argv)
         return fallo("FOLDER editar|preguntar");
     SinRespuesta sinRespuesta;
     sx::InstalarMensajero(&sinRespuesta);
-    sx::F_ConectarEditores();
+    sx::ConectarEditores();
 
     sx::EntradaDesarrollo entrada;
     entrada.pedida = true;
     entrada.empresa = QStringLiteral("DEMO");
     entrada.carpeta = args.at(1);
     QString error;
-    if (!sx::F_AbrirEmpresaDirecta(entrada, &error))
+    if (!sx::AbrirEmpresaDirecta(entrada, &error))
         return fallo(qUtf8Printable(error));
     sx::Principal *principal = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     auto *editor = sx::EditorBase::AbrirExistente<sx::FormasCobro>(id.toInt(), nullptr, principal);
     if (!editor)
         return fallo("the editor did not open");
-    editor->F_Modificar();
+    editor->Modificar();
     editor->CajaNombre()->setText(QStringLiteral("Cambio sin guardar"));
 
     // Work in flight: a row written in a transaction not yet committed.

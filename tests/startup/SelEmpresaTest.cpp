@@ -26,7 +26,7 @@ protected:
         e.ClaveBD = QStringLiteral("x");
         e.UsuarioSesion = QStringLiteral("SYSDBA");
         e.CarpetaDatos = datos + u'/';
-        e.RutaConfiguracion = db::F_RutaConfiguracion(e.CarpetaDatos);
+        e.RutaConfiguracion = db::RutaConfiguracion(e.CarpetaDatos);
     }
     // The form as the start-up sequence shows it.
     SelEmpresa *abrir()

@@ -187,7 +187,7 @@ void Instalar(const QString &carpeta, const QString &empresa)
     e.CarpetaDatos = carpeta + QLatin1Char('/');
     e.EmpresaActual = empresa;
     F_ConectarMonedero();
-    if (F_VersionInstalada() != kVersionMonedero)
+    if (VersionInstalada() != kVersionMonedero)
         Fallar(QStringLiteral("la instalación no llegó a la versión %1").arg(kVersionMonedero));
 }
 
@@ -408,12 +408,12 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
     QElapsedTimer t;
     t.start();
     c.beginTrans();
-    F_SaldosDesdeLibro(c);
+    SaldosDesdeLibro(c);
     c.commitTrans();
     const double llenado = t.nsecsElapsed() / 1e9;
     t.restart();
     c.beginTrans();
-    if (!F_SaldosDistintos(c).isEmpty())
+    if (!SaldosDistintos(c).isEmpty())
         Fallar(QStringLiteral("los saldos corrientes no cuadran con el libro en ") + empresa);
     c.commitTrans();
     if (tiempos)
