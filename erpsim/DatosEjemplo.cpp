@@ -1,15 +1,10 @@
 #include "erpsim/DatosEjemplo.h"
 
-#include "ui/Entrada.h"
+#include "db/LiteralesSql.h"
 
 #include <algorithm>
 
 namespace sx::erpsim::detalle {
-
-QString Literal(const QString &texto)
-{
-    return QLatin1Char('\'') + F_DuplicarApostrofos(texto) + QLatin1Char('\'');
-}
 
 QString Numero(double v, int decimales)
 {
@@ -20,14 +15,14 @@ namespace {
 
 QString valorONulo(const QString &v)
 {
-    return v.isEmpty() ? QStringLiteral("NULL") : Literal(v);
+    return v.isEmpty() ? QStringLiteral("NULL") : db::TextoSql(v);
 }
 
 // The value of one column in the row of tabla whose NOMBRE is nombre (in this transaction).
 int idDe(db::Conexion &c, const QString &tabla, const QString &columna, const QString &nombre)
 {
     db::Recordset rs;
-    c.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE NOMBRE = %3").arg(columna, tabla, Literal(nombre)), rs);
+    c.consultar(QStringLiteral("SELECT %1 FROM %2 WHERE NOMBRE = %3").arg(columna, tabla, db::TextoSql(nombre)), rs);
     if (rs.eof())
         throw db::DbError(0, QStringLiteral("No se encontró %1 en %2.").arg(nombre, tabla), QStringLiteral("erpsim"));
     return static_cast<int>(rs.campo(0).aEntero());
@@ -38,7 +33,7 @@ QString decode(const QString &expr, const QStringList &lista)
 {
     QString s = QStringLiteral("DECODE(") + expr;
     for (int i = 0; i < lista.size(); ++i)
-        s += QStringLiteral(", %1, %2").arg(i).arg(Literal(lista.at(i)));
+        s += QStringLiteral(", %1, %2").arg(i).arg(db::TextoSql(lista.at(i)));
     return s + QLatin1Char(')');
 }
 
@@ -188,10 +183,10 @@ void insertarAtributos(db::Conexion &c, const QString &objeto, const Atributo (&
         ++posicion;
         c.ejecutar(QStringLiteral("INSERT INTO ATRIBUTOS (ATRIBUTO_ID, NOMBRE, NOMBRE_COLUMNA, CLAVE_OBJETO, POSICION, "
                                   "TIPO, LONGITUD, ESCALA) VALUES (-1, %1, %2, %3, %4, %5, %6, %7)")
-                       .arg(Literal(QString::fromUtf8(a.nombre)), Literal(QString::fromLatin1(a.columna)),
-                            Literal(objeto))
+                       .arg(db::TextoSql(QString::fromUtf8(a.nombre)), db::TextoSql(QString::fromLatin1(a.columna)),
+                            db::TextoSql(objeto))
                        .arg(posicion)
-                       .arg(Literal(QString(QLatin1Char(a.tipo))))
+                       .arg(db::TextoSql(QString(QLatin1Char(a.tipo))))
                        .arg(a.longitud)
                        .arg(a.escala));
     }
@@ -243,7 +238,7 @@ void insertarArticulos(db::Conexion &c, const Linea &l, int indiceLinea, int lin
                             .arg(cantidad)
                             .arg(nombre)
                             .arg(lineaId)
-                            .arg(Literal(l.unidad))
+                            .arg(db::TextoSql(l.unidad))
                             .arg(Numero(l.iva, 2))
                             .arg(l.prefijo)
                             .arg(ancho)
@@ -336,7 +331,7 @@ void FijarRegistro(db::Conexion &c, const QString &nombre, const QString &valor)
                               "VALUES (COALESCE((SELECT ELEMENTO_ID FROM REGISTRY WHERE PADRE_ID = %1 AND NOMBRE = %2), -1), "
                               "%2, 'V', %1, %3) MATCHING (PADRE_ID, NOMBRE)")
                    .arg(padre)
-                   .arg(Literal(nombre), valorONulo(valor)));
+                   .arg(db::TextoSql(nombre), valorONulo(valor)));
 }
 
 void CargarDatosBase(db::Conexion &c, const Opciones &o)
@@ -363,8 +358,8 @@ void CargarDatosEjemplo(db::Conexion &c, const Opciones &o)
     for (const Moneda &m : monedas)
         c.ejecutar(QStringLiteral("INSERT INTO MONEDAS (MONEDA_ID, NOMBRE, SIMBOLO, CLAVE_FISCAL, ES_PREDET, ES_MONEDA_LOCAL) "
                                   "VALUES (-1, %1, %2, %3, %4, %4)")
-                       .arg(Literal(QString::fromUtf8(m.nombre)), Literal(QString::fromUtf8(m.simbolo)),
-                            Literal(QString::fromLatin1(m.clave)), m.predet ? QStringLiteral("'S'") : QStringLiteral("'N'")));
+                       .arg(db::TextoSql(QString::fromUtf8(m.nombre)), db::TextoSql(QString::fromUtf8(m.simbolo)),
+                            db::TextoSql(QString::fromLatin1(m.clave)), m.predet ? QStringLiteral("'S'") : QStringLiteral("'N'")));
     const int peso = idDe(c, QStringLiteral("MONEDAS"), QStringLiteral("MONEDA_ID"), QStringLiteral("Peso mexicano"));
     const int dolar = idDe(c, QStringLiteral("MONEDAS"), QStringLiteral("MONEDA_ID"), QStringLiteral("Dólar estadounidense"));
 
@@ -376,7 +371,7 @@ void CargarDatosEjemplo(db::Conexion &c, const Opciones &o)
     for (const Forma &f : formas)
         c.ejecutar(QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, ES_PREDET) "
                                   "VALUES (-1, %1, %2, '%3', %4)")
-                       .arg(Literal(QString::fromUtf8(f.nombre)))
+                       .arg(db::TextoSql(QString::fromUtf8(f.nombre)))
                        .arg(f.dolares ? dolar : peso)
                        .arg(QLatin1Char(f.tipo))
                        .arg(f.tipo == 'E' && !f.dolares ? QStringLiteral("'S'") : QStringLiteral("'N'")));
@@ -387,7 +382,7 @@ void CargarDatosEjemplo(db::Conexion &c, const Opciones &o)
     QVector<int> tipos;
     for (const QString &t : tiposClientes) {
         c.ejecutar(QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE, ES_PREDET) VALUES (-1, %1, %2)")
-                       .arg(Literal(t), tipos.isEmpty() ? QStringLiteral("'S'") : QStringLiteral("'N'")));
+                       .arg(db::TextoSql(t), tipos.isEmpty() ? QStringLiteral("'S'") : QStringLiteral("'N'")));
         tipos << idDe(c, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("TIPO_CLIENTE_ID"), t);
     }
 
@@ -402,7 +397,7 @@ void CargarDatosEjemplo(db::Conexion &c, const Opciones &o)
 
     for (const QString &g : {QStringLiteral("Ferretería"), QStringLiteral("Abarrotes"), QStringLiteral("Papelería"),
                              QStringLiteral("Hogar"), QStringLiteral("Temporada")})
-        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, %1)").arg(Literal(g)));
+        c.ejecutar(QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, %1)").arg(db::TextoSql(g)));
 
     QVector<int> idsLineas;
     for (const Linea &l : lineas()) {
@@ -411,7 +406,7 @@ void CargarDatosEjemplo(db::Conexion &c, const Opciones &o)
             : QString::number(idDe(c, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("GRUPO_LINEA_ID"), l.grupo));
         c.ejecutar(QStringLiteral("INSERT INTO LINEAS_ARTICULOS (LINEA_ARTICULO_ID, NOMBRE, GRUPO_LINEA_ID, ES_PREDET) "
                                   "VALUES (-1, %1, %2, %3)")
-                       .arg(Literal(l.nombre), grupo, l.grupo.isEmpty() ? QStringLiteral("'S'") : QStringLiteral("'N'")));
+                       .arg(db::TextoSql(l.nombre), grupo, l.grupo.isEmpty() ? QStringLiteral("'S'") : QStringLiteral("'N'")));
         idsLineas << idDe(c, QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("LINEA_ARTICULO_ID"), l.nombre);
     }
 

@@ -2,6 +2,7 @@
 // Sample data of a company database, loaded inside the caller's transaction.
 // Throws db::DbError; the caller rolls back.
 #include "db/Driver.h"
+#include "db/LiteralesSql.h"
 #include "erpsim/Erpsim.h"
 
 namespace sx::erpsim::detalle {
@@ -14,7 +15,6 @@ void CargarDatosEjemplo(db::Conexion &c, const Opciones &o);
 // Sets a value under PreferenciasEmpresa, creating the element when missing.
 void FijarRegistro(db::Conexion &c, const QString &nombre, const QString &valor);
 
-QString Literal(const QString &texto);   // 'texto' with apostrophes doubled
 QString Numero(double v, int decimales); // plain decimal with a point
 
 } // namespace sx::erpsim::detalle

@@ -22,7 +22,6 @@ static void iniciarRecursosErpsim()
 
 namespace sx::erpsim {
 
-using detalle::Literal;
 using detalle::Numero;
 
 Acceso &Credenciales()
@@ -246,7 +245,7 @@ Resultado CrearBaseConfiguracion(const QString &carpeta, const QStringList &empr
         c.beginTrans();
         for (const QString &e : empresas)
             c.ejecutar(QStringLiteral("INSERT INTO EMPRESAS (EMPRESA_ID, NOMBRE_CORTO, NOMBRE) VALUES (-1, %1, %2)")
-                           .arg(Literal(e), Literal(QStringLiteral("Empresa ") + e)));
+                           .arg(db::TextoSql(e), db::TextoSql(QStringLiteral("Empresa ") + e)));
         c.commitTrans();
         c.cerrar();
         return exito();
@@ -552,7 +551,7 @@ Resultado CrearCliente(const QString &rutaEmpresa, const QString &nombre, int ti
         c.ejecutar(QStringLiteral("INSERT INTO CLIENTES (CLIENTE_ID, NOMBRE, TIPO_CLIENTE_ID, MONEDA_ID) VALUES (%1, %2, %3, "
                                   "(SELECT FIRST 1 MONEDA_ID FROM MONEDAS WHERE ES_PREDET = 'S'))")
                        .arg(id)
-                       .arg(Literal(nombre), tipoClienteId > 0 ? QString::number(tipoClienteId) : QStringLiteral("NULL")));
+                       .arg(db::TextoSql(nombre), tipoClienteId > 0 ? QString::number(tipoClienteId) : QStringLiteral("NULL")));
         if (conLibres)
             c.ejecutar(QStringLiteral("INSERT INTO LIBRES_CLIENTES (CLIENTE_ID) VALUES (%1)").arg(id));
         c.commitTrans();
@@ -574,13 +573,13 @@ Resultado CrearArticulo(const QString &rutaEmpresa, const QString &nombre, int l
         c.ejecutar(QStringLiteral("INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, LINEA_ARTICULO_ID, ESTATUS) "
                                   "VALUES (%1, %2, %3, '%4')")
                        .arg(id)
-                       .arg(Literal(nombre),
+                       .arg(db::TextoSql(nombre),
                             lineaArticuloId > 0 ? QString::number(lineaArticuloId) : QStringLiteral("NULL"),
                             activo ? QStringLiteral("A") : QStringLiteral("B")));
         for (int i = 0; i < claves.size(); ++i)
             c.ejecutar(QStringLiteral("INSERT INTO CLAVES_ARTICULOS (CLAVE_ARTICULO_ID, CLAVE_ARTICULO, ARTICULO_ID, "
                                       "ROL_CLAVE_ART_ID) VALUES (-1, %1, %2, %3)")
-                           .arg(Literal(claves.at(i)), QString::number(id),
+                           .arg(db::TextoSql(claves.at(i)), QString::number(id),
                                 QString::number(i == 0 ? 17 : 18)));
         c.commitTrans();
         return exito(id);
@@ -643,7 +642,7 @@ int IdPorNombre(const QString &rutaEmpresa, const QString &tabla, const QString 
         return 0;
     }
     return static_cast<int>(LeerValor(rutaEmpresa, QStringLiteral("SELECT FIRST 1 %1 FROM %2 WHERE NOMBRE = %3 ORDER BY %1")
-                                                       .arg(columna, tabla.toUpper(), Literal(nombre)),
+                                                       .arg(columna, tabla.toUpper(), db::TextoSql(nombre)),
                                       error)
                                 .aEntero());
 }

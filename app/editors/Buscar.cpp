@@ -1,5 +1,6 @@
 #include "editors/Buscar.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Driver.h"
 #include "db/Sentencias.h"
 #include "editors/EditorBase.h"
@@ -145,9 +146,8 @@ void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &Ti
     literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString patron = F_DuplicarApostrofos(literal);
-    const QString condicion = (modo == 1 ? QStringLiteral("LIKE '%") : QStringLiteral("LIKE '")) + patron
-        + QStringLiteral("%' ESCAPE '\\' ");
+    const QString patron = (modo == 1 ? QStringLiteral("%") : QString()) + literal + QLatin1Char('%');
+    const QString condicion = QStringLiteral("LIKE ") + db::TextoSql(patron) + QStringLiteral(" ESCAPE '\\' ");
 
     const bool porClave = buscarEn_ == kBuscarArticulosClave;
     F_PrepararResultadosArticulos(porClave);

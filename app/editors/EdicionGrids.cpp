@@ -1,5 +1,6 @@
 #include "editors/EdicionGrids.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Driver.h"
 #include "db/Sentencias.h"
 #include "editors/Buscar.h"
@@ -98,16 +99,15 @@ bool F_BuscarArticulo(QString LcDato, const QString &BuscarX, Grid *PlOrigen, in
 {
     if (!PlOrigen)
         return false;
-    LcDato = F_DuplicarApostrofos(LcDato);
     const bool porClave = BuscarX == kBuscarArticulosClave;
     const QString consulta = porClave
         ? QStringLiteral("SELECT CA.CLAVE_ARTICULO, A.NOMBRE AS NOMBRE_ARTICULO, A.UNIDAD_VENTA AS UMED, "
                          "A.ARTICULO_ID, A.ES_JUEGO FROM (CLAVES_ARTICULOS CA INNER JOIN ARTICULOS A ON "
-                         "CA.ARTICULO_ID=A.ARTICULO_ID) WHERE CLAVE_ARTICULO='")
-            + LcDato + QLatin1Char('\'')
+                         "CA.ARTICULO_ID=A.ARTICULO_ID) WHERE CLAVE_ARTICULO=")
+            + db::TextoSql(LcDato)
         : QStringLiteral("SELECT A.NOMBRE AS NOMBRE_ARTICULO, A.UNIDAD_VENTA AS UMED, A.ARTICULO_ID, A.ES_JUEGO "
-                         "FROM ARTICULOS A WHERE A.NOMBRE='")
-            + LcDato + QLatin1Char('\'');
+                         "FROM ARTICULOS A WHERE A.NOMBRE=")
+            + db::TextoSql(LcDato);
 
     db::Conexion c;
     db::Recordset rs;

@@ -34,6 +34,4 @@ int TomarIdCatalogo()
 
 int Caracteres(const QString &texto) { return static_cast<int>(texto.toUcs4().size()); }
 
-QString FechaHoraSql(const QDateTime &cuando) { return cuando.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")); }
-
 } // namespace sx

@@ -28,6 +28,5 @@ int Caracteres(const QString &texto);
 inline constexpr int kLargoNombre = 50;
 
 // "dd.mm.yyyy hh:mm:ss", as the audit columns are written.
-QString FechaHoraSql(const QDateTime &cuando);
 
 } // namespace sx

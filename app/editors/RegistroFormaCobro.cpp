@@ -1,5 +1,6 @@
 #include "editors/RegistroFormaCobro.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "ui/Entrada.h"
@@ -22,22 +23,22 @@ RegistroFormaCobro::Falla RegistroFormaCobro::validar() const
 QStringList RegistroFormaCobro::sentencias(qint64 marcada) const
 {
     const QString id = QString::number(datos.id);
-    const QString nombre = F_DuplicarApostrofos(datos.nombre);
+    const QString nombre = db::TextoSql(datos.nombre);
     const QString moneda = QString::number(datos.monedaId);
-    const QString tipo = F_DuplicarApostrofos(datos.tipo);
-    const QString quien = F_DuplicarApostrofos(usuario);
-    const QString fecha = FechaHoraSql(cuando);
+    const QString tipo = db::TextoSql(datos.tipo);
+    const QString quien = db::TextoSql(usuario);
+    const QString fecha = db::FechaHoraSql(cuando);
     QStringList s;
     if (estado == ESTADO_NUEVO)
         s << QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, MONEDA_ID, TIPO, USUARIO_ULT_MODIF, "
                             "FECHA_HORA_ULT_MODIF) VALUES (")
-                + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + moneda + QStringLiteral(",'") + tipo
-                + QStringLiteral("', '") + quien + QStringLiteral("','") + fecha + QStringLiteral("')");
+                + id + QLatin1Char(',') + nombre + QStringLiteral(", ") + moneda + QLatin1Char(',') + tipo
+                + QStringLiteral(", ") + quien + QLatin1Char(',') + fecha + QLatin1Char(')');
     else
-        s << QStringLiteral("UPDATE FORMAS_COBRO SET NOMBRE='") + nombre + QStringLiteral("', MONEDA_ID = ") + moneda
-                + QStringLiteral(", TIPO = '") + tipo + QStringLiteral("', USUARIO_ULT_MODIF='") + quien
-                + QStringLiteral("', FECHA_HORA_ULT_MODIF='") + fecha + QStringLiteral("', USUARIO_AUT_MODIF='")
-                + quien + QStringLiteral("' WHERE FORMA_COBRO_ID=") + id;
+        s << QStringLiteral("UPDATE FORMAS_COBRO SET NOMBRE=") + nombre + QStringLiteral(", MONEDA_ID = ") + moneda
+                + QStringLiteral(", TIPO = ") + tipo + QStringLiteral(", USUARIO_ULT_MODIF=") + quien
+                + QStringLiteral(", FECHA_HORA_ULT_MODIF=") + fecha + QStringLiteral(", USUARIO_AUT_MODIF=")
+                + quien + QStringLiteral(" WHERE FORMA_COBRO_ID=") + id;
     if (datos.usarMonedero) {
         // One wallet method at most: the previous mark goes.
         s << QStringLiteral("DELETE FROM KVR_FORMA_COBRO_MONEDERO");

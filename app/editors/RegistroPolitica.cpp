@@ -1,5 +1,6 @@
 #include "editors/RegistroPolitica.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "ui/Entrada.h"
@@ -51,10 +52,10 @@ QString insercion(SetPolitica set, int politicaId, const PorcentajeRenglon &r)
     const DefinicionSet &d = definicion(set);
     QString valores = QStringLiteral("(-1,") + QString::number(politicaId) + QLatin1Char(',') + QString::number(r.id);
     if (d.conClave)
-        valores += QStringLiteral(",'") + F_DuplicarApostrofos(r.clave) + QStringLiteral("', ");
+        valores += QLatin1Char(',') + db::TextoSql(r.clave) + QStringLiteral(", ");
     else
         valores += QLatin1Char(',');
-    return QLatin1String(d.insercion) + valores + NumeroSql(r.pctje) + QLatin1Char(')');
+    return QLatin1String(d.insercion) + valores + db::NumeroSql(r.pctje) + QLatin1Char(')');
 }
 
 QString desactivarOtras(int politicaId)
@@ -76,22 +77,6 @@ QString MensajePorcentaje(float valor)
     return valor < 0.0f ? kMsgPorcentajeNegativo : kMsgPorcentajeGrande;
 }
 
-QString NumeroSql(float valor)
-{
-    if (valor == 0.0f || !std::isfinite(valor))
-        return QStringLiteral("0"); // also for -0
-    // Seven significant digits, as single precision holds them, never an exponent.
-    const double v = valor;
-    const int decimales = std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
-    QString texto = QString::number(v, 'f', decimales);
-    if (texto.contains(QLatin1Char('.'))) {
-        while (texto.endsWith(QLatin1Char('0')))
-            texto.chop(1);
-        if (texto.endsWith(QLatin1Char('.')))
-            texto.chop(1);
-    }
-    return texto;
-}
 
 bool RenglonSeGuarda(SetPolitica set, const PorcentajeRenglon &r) { return r.id > definicion(set).idMinimo; }
 
@@ -150,18 +135,18 @@ RegistroPolitica::Falla RegistroPolitica::validar() const
 QString RegistroPolitica::sentenciaCabecera() const
 {
     const QString id = QString::number(datos.id);
-    const QString nombre = F_DuplicarApostrofos(datos.nombre);
-    const QString activo = datos.activa ? QStringLiteral("S") : QStringLiteral("N");
+    const QString nombre = db::TextoSql(datos.nombre);
+    const QString activo = db::TextoSql(datos.activa ? QStringLiteral("S") : QStringLiteral("N"));
     if (estado == ESTADO_NUEVO)
         return QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
                               "ACTIVO, USUARIO_ULT_MODIF, FECHA_HORA_ULT_MODIF) VALUES (")
-            + id + QStringLiteral(",'") + nombre + QStringLiteral("', ") + NumeroSql(datos.pctje)
-            + QStringLiteral(",'") + activo + QStringLiteral("', '") + F_DuplicarApostrofos(usuario)
-            + QStringLiteral("','") + FechaHoraSql(cuando) + QStringLiteral("')");
+            + id + QLatin1Char(',') + nombre + QStringLiteral(", ") + db::NumeroSql(datos.pctje)
+            + QLatin1Char(',') + activo + QStringLiteral(", ") + db::TextoSql(usuario) + QLatin1Char(',')
+            + db::FechaHoraSql(cuando) + QLatin1Char(')');
     // The audit columns keep who and when the policy was created.
-    return QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET NOMBRE='") + nombre
-        + QStringLiteral("', PCTJE_MONEDERO = ") + NumeroSql(datos.pctje) + QStringLiteral(", ACTIVO = '") + activo
-        + QStringLiteral("' WHERE POLITICA_MONEDERO_ID=") + id;
+    return QStringLiteral("UPDATE KVR_POLITICAS_MONEDERO SET NOMBRE=") + nombre
+        + QStringLiteral(", PCTJE_MONEDERO = ") + db::NumeroSql(datos.pctje) + QStringLiteral(", ACTIVO = ") + activo
+        + QStringLiteral(" WHERE POLITICA_MONEDERO_ID=") + id;
 }
 
 QStringList RegistroPolitica::sentencias() const

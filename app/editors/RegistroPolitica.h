@@ -19,9 +19,6 @@ class Conexion;
 // A percentage as the program holds it: the leading number of the text (empty
 // or not a number gives 0) in single precision.
 float PorcentajeDeTexto(const QString &texto);
-// A single-precision number as a plain SQL literal with a point and at most
-// seven significant digits ("12.5", "12.34568"; never an exponent).
-QString NumeroSql(float valor);
 
 // Whether a percentage fits the policy tables' column (NUMERIC(9,6), never
 // negative): 0 up to below 1000 as single precision holds it. A value too big

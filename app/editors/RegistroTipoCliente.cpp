@@ -1,5 +1,6 @@
 #include "editors/RegistroTipoCliente.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Sentencias.h"
 #include "ui/Entrada.h"
 
@@ -17,18 +18,18 @@ QString RegistroTipoCliente::validar() const
 QStringList RegistroTipoCliente::sentencias() const
 {
     const QString id = QString::number(datos.id);
-    const QString nombre = F_DuplicarApostrofos(datos.nombre);
-    const QString quien = F_DuplicarApostrofos(usuario);
+    const QString nombre = db::TextoSql(datos.nombre);
+    const QString quien = db::TextoSql(usuario);
     QStringList s;
     if (estado == ESTADO_NUEVO)
         // A new type is never the ERP's default type.
         s << QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE, ES_PREDET, USUARIO_CREADOR) VALUES (")
-                + id + QStringLiteral(",'") + nombre + QStringLiteral("', '") + QStringLiteral("N")
-                + QStringLiteral("','") + quien + QStringLiteral("')");
+                + id + QLatin1Char(',') + nombre + QStringLiteral(", ") + db::TextoSql(QStringLiteral("N"))
+                + QLatin1Char(',') + quien + QLatin1Char(')');
     else
         // ES_PREDET is the ERP's own flag and keeps its value.
-        s << QStringLiteral("UPDATE TIPOS_CLIENTES SET NOMBRE='") + nombre + QStringLiteral("', USUARIO_ULT_MODIF='")
-                + quien + QStringLiteral("' WHERE TIPO_CLIENTE_ID=") + id;
+        s << QStringLiteral("UPDATE TIPOS_CLIENTES SET NOMBRE=") + nombre + QStringLiteral(", USUARIO_ULT_MODIF=")
+                + quien + QStringLiteral(" WHERE TIPO_CLIENTE_ID=") + id;
     s << QStringLiteral("DELETE FROM KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=") + id;
     if (datos.usarMonedero)
         s << QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (") + id

@@ -91,21 +91,6 @@ const char *const kEstiloEstado =
     "#StatusBar1 { background: #e9edf2; border-top: 1px solid #b4bfcc; }"
     "#StatusBar1 QLabel { padding-left: 6px; padding-right: 6px; }";
 
-// What each install step puts into the company database.
-QString descripcionPaso(int paso)
-{
-    static const char *const kPasos[] = {
-        "Tabla de versiones",          "Tablas del monedero",
-        "Llaves e índices",            "Triggers de las tablas",
-        "Atributo del cliente y excepciones", "Procedimientos del monedero",
-        "Procedimientos del punto de venta",  "Triggers de los cobros",
-        "Permisos",                    "Saldos por cliente",
-    };
-    static_assert(std::size(kPasos) == kVersionMonedero);
-    return (paso >= 1 && paso <= static_cast<int>(std::size(kPasos))) ? QString::fromUtf8(kPasos[paso - 1])
-                                                                       : QString();
-}
-
 void ponerTag(QWidget *w, const char *tag)
 {
     w->setProperty("Tag", QString::fromLatin1(tag));
@@ -581,7 +566,7 @@ void Principal::ConectarMonedero()
         progreso.setLabelText(QStringLiteral("Conectando el monedero con la empresa...\nPaso %1 de %2: %3")
                                   .arg(paso)
                                   .arg(total)
-                                  .arg(descripcionPaso(paso)));
+                                  .arg(EtiquetaPaso(paso - 1)));
         emit pasoMonedero(paso, total);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });

@@ -1,5 +1,6 @@
 #include "monedero/Movimientos.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Sentencias.h"
 #include "ui/Mensajes.h"
 
@@ -8,11 +9,6 @@
 namespace sx {
 
 namespace {
-
-QString fechaSql(const QDate &d)
-{
-    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
-}
 
 // NUMERIC(15,2) values reach us as exact decimals; through a double and back
 // they stay exact well beyond any wallet amount.
@@ -191,15 +187,15 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
         && !recorrer(c,
                      QStringLiteral("SELECT COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) AS SALDO "
                                     "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 AND FECHA < %2")
-                         .arg(id, fechaSql(desde)),
+                         .arg(id, db::FechaSql(desde)),
                      [&](const db::Recordset &rs) { saldoAnterior_ = centavos(rs.campo(QStringLiteral("SALDO"))); }))
         return false;
 
     QString filtro;
     if (desde.isValid())
-        filtro += QStringLiteral(" AND M.FECHA >= ") + fechaSql(desde);
+        filtro += QStringLiteral(" AND M.FECHA >= ") + db::FechaSql(desde);
     if (hasta.isValid())
-        filtro += QStringLiteral(" AND M.FECHA <= ") + fechaSql(hasta);
+        filtro += QStringLiteral(" AND M.FECHA <= ") + db::FechaSql(hasta);
     // Within a day, documents in the order they were made; a document's lines
     // before its wallet payment.
     const QString sql =
@@ -296,7 +292,7 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
                        "SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS ABONOS, "
                        "SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS PAGOS "
                        "FROM KVR_MONEDERO_PV WHERE FECHA >= %1 AND FECHA <= %2 GROUP BY 1, 2")
-            .arg(fechaSql(primero), fechaSql(hoy)),
+            .arg(db::FechaSql(primero), db::FechaSql(hoy)),
         [&](const db::Recordset &rs) {
             const QDate mes(static_cast<int>(rs.campo(QStringLiteral("ANIO")).aEntero()),
                             static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1);

@@ -1,5 +1,6 @@
 #include "schema/Instalador.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "db/Numeros.h"
@@ -18,24 +19,29 @@ namespace {
 
 struct Paso {
     const char *script;
+    // What the main window's progress shows while the step runs.
+    const char *etiqueta;
+    // Written into the register row; only informative.
     const char *descripcion;
     // Statements committed on their own before the step's transaction (tables
     // the step fills); written so that running them again changes nothing.
     const char *preparacion = "";
 };
 
-// Step k writes version k + 1. The descriptions are only informative.
+// Step k writes version k + 1.
 const Paso kPasos[kVersionMonedero] = {
-    {"", "Creación de la tabla de versiones de la BD de SX"},
-    {"CREAR_TABLAS_SX", "Creacion de indeces de las tablas del SX"},
-    {"CREAR_INDICES_SX", "Creacion de los triggres de las tablas del SX"},
-    {"CREAR_TRIGGERS_SX", "Creacion de los procedures de las tablas del SX"},
-    {"CREAR_PARTICULARES_MS_SX", "Creacion de los permisos de las tablas, trigger y procedures del SX"},
-    {"CREAR_PROCEDURES_SX", ""},
-    {"CREAR_PROCEDURES_SX_MS", ""},
-    {"CREAR_TRIGGERS_MS_SX", ""},
-    {"CREAR_PERMISOS_SX", ""},
-    {"CREAR_SALDOS_SX", "Creacion de los saldos por cliente del monedero del SX", "PREPARAR_SALDOS_SX"},
+    {"", "Tabla de versiones", "Creación de la tabla de versiones de la BD de SX"},
+    {"CREAR_TABLAS_SX", "Tablas del monedero", "Creacion de indeces de las tablas del SX"},
+    {"CREAR_INDICES_SX", "Llaves e índices", "Creacion de los triggres de las tablas del SX"},
+    {"CREAR_TRIGGERS_SX", "Triggers de las tablas", "Creacion de los procedures de las tablas del SX"},
+    {"CREAR_PARTICULARES_MS_SX", "Atributo del cliente y excepciones",
+     "Creacion de los permisos de las tablas, trigger y procedures del SX"},
+    {"CREAR_PROCEDURES_SX", "Procedimientos del monedero", ""},
+    {"CREAR_PROCEDURES_SX_MS", "Procedimientos del punto de venta", ""},
+    {"CREAR_TRIGGERS_MS_SX", "Triggers de los cobros", ""},
+    {"CREAR_PERMISOS_SX", "Permisos", ""},
+    {"CREAR_SALDOS_SX", "Saldos por cliente", "Creacion de los saldos por cliente del monedero del SX",
+     "PREPARAR_SALDOS_SX"},
 };
 
 struct Script {
@@ -63,6 +69,13 @@ QString ScriptDelPaso(int paso)
     if (paso < 0 || paso >= kVersionMonedero)
         return {};
     return QString::fromLatin1(kPasos[paso].script);
+}
+
+QString EtiquetaPaso(int paso)
+{
+    if (paso < 0 || paso >= kVersionMonedero)
+        return {};
+    return QString::fromUtf8(kPasos[paso].etiqueta);
 }
 
 bool F_ExisteTabla(const QString &tabla)
@@ -100,9 +113,8 @@ bool F_RegistrarVersion(db::Conexion &c, int paso)
         (paso >= 0 && paso < kVersionMonedero) ? QString::fromUtf8(kPasos[paso].descripcion) : QString();
     const QString sql = QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO, FECHA_HORA_CREACION, "
                                        "DESCRIPCION) VALUES (")
-        + QString::number(paso + 1) + QStringLiteral(",'SX','")
-        + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral("','")
-        + descripcion + QStringLiteral("')");
+        + QString::number(paso + 1) + QStringLiteral(",'SX',") + db::FechaHoraSql(QDateTime::currentDateTime())
+        + QLatin1Char(',') + db::TextoSql(descripcion) + QLatin1Char(')');
     return db::F_EjecutarSQL(c, sql, nullptr, false);
 }
 

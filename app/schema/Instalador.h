@@ -42,5 +42,7 @@ int VersionInstalada();
 
 // The script run by each step (empty for step 0, which only writes the register).
 QString ScriptDelPaso(int paso);
+// What the main window's progress shows while step paso runs.
+QString EtiquetaPaso(int paso);
 
 } // namespace sx

@@ -2,6 +2,7 @@
 // the wallet's exceptions.
 #include "schema/Scripts.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Driver.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
@@ -45,9 +46,9 @@ QString ScriptCrearParticulares(int n)
     case 1:
         return SentenciaAtributoSaldo(PosicionAtributo());
     case 2:
-        return QStringLiteral("CREATE EXCEPTION EX_SALDEXA '") + kMensajeSaldo + QLatin1Char('\'');
+        return QStringLiteral("CREATE EXCEPTION EX_SALDEXA ") + db::TextoSql(kMensajeSaldo);
     case 3:
-        return QStringLiteral("CREATE EXCEPTION EX_MONEDERO_DEV '") + kMensajeDevolucion + QLatin1Char('\'');
+        return QStringLiteral("CREATE EXCEPTION EX_MONEDERO_DEV ") + db::TextoSql(kMensajeDevolucion);
     case 4:
         return kFinScript;
     default:

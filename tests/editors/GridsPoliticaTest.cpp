@@ -4,6 +4,7 @@
 #include "LecturaPrueba.h"
 #include "PruebaPoliticas.h"
 
+#include "db/LiteralesSql.h"
 #include "editors/EdicionGrids.h"
 #include "editors/GridsPolitica.h"
 #include "main/ConfigGrid.h"
@@ -26,7 +27,7 @@ TEST(NumerosPolitica, PercentagesAreSinglePrecisionPlainDecimals)
         {"12.3456789", "12.34568"}, {"999.999999", "1000"}, {"1234567", "1234567"}, {"0.000012345678", "0.00001234568"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(NumeroSql(PorcentajeDeTexto(QString::fromLatin1(c.texto))), QString::fromLatin1(c.sql))
+        EXPECT_EQ(db::NumeroSql(PorcentajeDeTexto(QString::fromLatin1(c.texto))), QString::fromLatin1(c.sql))
             << c.texto;
     EXPECT_EQ(PorcentajeDeTexto(QStringLiteral("-3")), -3.0f);
 }

@@ -589,6 +589,9 @@ TEST_F(PruebaVentanaSinMonedero, ConectarMonederoMuestraCadaPasoDeNueve)
         EXPECT_TRUE(vistos[i].visible);
         EXPECT_TRUE(vistos[i].texto.contains(QStringLiteral("Paso %1 de %2").arg(i + 1).arg(kVersionMonedero)))
             << vistos[i].texto.toStdString();
+        // Each step shows its own label from the install table.
+        EXPECT_FALSE(EtiquetaPaso(i).isEmpty());
+        EXPECT_TRUE(vistos[i].texto.endsWith(QStringLiteral(": ") + EtiquetaPaso(i))) << vistos[i].texto.toStdString();
     }
     esperarMensaje(sx::test::kConectado, Icono::Informacion);
     EXPECT_EQ(ventana->findChild<QProgressDialog *>(QStringLiteral("DlgProgresoMonedero")), nullptr);

@@ -1,0 +1,39 @@
+#include "db/LiteralesSql.h"
+
+#include "ui/Entrada.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sx::db {
+
+namespace {
+QString entreApostrofos(const QString &texto) { return QLatin1Char('\'') + texto + QLatin1Char('\''); }
+} // namespace
+
+QString TextoSql(const QString &texto) { return entreApostrofos(F_DuplicarApostrofos(texto)); }
+
+QString FechaSql(const QDate &fecha) { return entreApostrofos(fecha.toString(Qt::ISODate)); }
+
+QString FechaHoraSql(const QDateTime &cuando)
+{
+    return entreApostrofos(cuando.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+}
+
+QString NumeroSql(float valor)
+{
+    if (valor == 0.0f || !std::isfinite(valor))
+        return QStringLiteral("0"); // also for -0
+    const double v = valor;
+    const int decimales = std::max(0, 6 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+    QString texto = QString::number(v, 'f', decimales);
+    if (texto.contains(QLatin1Char('.'))) {
+        while (texto.endsWith(QLatin1Char('0')))
+            texto.chop(1);
+        if (texto.endsWith(QLatin1Char('.')))
+            texto.chop(1);
+    }
+    return texto;
+}
+
+} // namespace sx::db
