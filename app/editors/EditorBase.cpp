@@ -1,5 +1,7 @@
 #include "editors/EditorBase.h"
 
+#include "editors/RegistroEditores.h"
+
 #include "config/Configuracion.h"
 #include "db/Driver.h"
 #include "db/Sentencias.h"
@@ -9,179 +11,22 @@
 #include "ui/Mensajes.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTextEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
-
 
 namespace sx {
 
-namespace {
-
-const char *const kPropBloqueado = "sxBloqueado";
-const QString kNombreFiltroBloqueo = QStringLiteral("sxFiltroBloqueo");
-
-// Controls that belong to a composite (a grid's cell editor, a combo's line
-// edit, a spin box's text, a tab bar's scroll buttons) follow their owner.
-// Controls of another window owned by this one (the search dialog) are that
-// window's own business.
-bool dentroDeCompuesto(const QWidget *w, const QWidget *raiz)
-{
-    if (w->isWindow())
-        return true;
-    for (const QWidget *p = w->parentWidget(); p && p != raiz; p = p->parentWidget()) {
-        if (p->isWindow() || qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractItemView *>(p)
-            || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QTabBar *>(p))
-            return true;
-    }
-    return false;
-}
-
-// Keeps a locked combo from changing: no list, no wheel, no keys that move the
-// selection. Tab, Enter and the function keys still pass, so the focus moves
-// and F5/F6 keep working.
-class FiltroBloqueoCombo : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *combo = qobject_cast<QComboBox *>(o);
-        if (!combo || !combo->property(kPropBloqueado).toBool())
-            return false;
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel: return true;
-        case QEvent::KeyPress: {
-            const auto *k = static_cast<QKeyEvent *>(e);
-            const int t = k->key();
-            if (t == Qt::Key_Tab || t == Qt::Key_Backtab || t == Qt::Key_Return || t == Qt::Key_Enter
-                || (t >= Qt::Key_F1 && t <= Qt::Key_F35 && t != Qt::Key_F4) || k->matches(QKeySequence::Copy))
-                return false;
-            return true;
-        }
-        default: return false;
-        }
-    }
-};
-
-void bloquearCombo(QComboBox *combo, bool bloquear)
-{
-    combo->setProperty(kPropBloqueado, bloquear);
-    if (combo->lineEdit())
-        combo->lineEdit()->setReadOnly(bloquear);
-    if (bloquear) {
-        combo->hidePopup();
-        QObject *f = combo->findChild<QObject *>(kNombreFiltroBloqueo, Qt::FindDirectChildrenOnly);
-        if (!f) {
-            f = new FiltroBloqueoCombo(combo);
-            f->setObjectName(kNombreFiltroBloqueo);
-        }
-        // Installed last, so it sees the keys before the completing-combo filter.
-        combo->removeEventFilter(f);
-        combo->installEventFilter(f);
-    }
-}
-
-struct RegistroEditor {
-    QPointer<EditorBase> ventana;
-    bool abierto = false;
-};
-
-QHash<QString, RegistroEditor> &Registros()
-{
-    static QHash<QString, RegistroEditor> r;
-    return r;
-}
-
-RegistroEditor &Registro(const QString &forma) { return Registros()[forma]; }
-
-} // namespace
-
-void F_LimpiarControles(QWidget *ventana)
-{
-    if (!ventana)
-        return;
-    const auto hijos = ventana->findChildren<QWidget *>();
-    for (QWidget *w : hijos) {
-        if (dentroDeCompuesto(w, ventana))
-            continue;
-        if (auto *g = qobject_cast<Grid *>(w)) {
-            g->RemoveAllRows();
-        } else if (auto *cb = qobject_cast<QComboBox *>(w)) {
-            cb->setCurrentIndex(-1);
-            if (cb->isEditable())
-                cb->setEditText(QString());
-        } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
-            le->clear();
-        } else if (auto *ch = qobject_cast<QCheckBox *>(w)) {
-            ch->setChecked(false);
-        } else if (auto *lw = qobject_cast<QListWidget *>(w)) {
-            lw->clear();
-        } else if (auto *tw = qobject_cast<QTreeWidget *>(w)) {
-            tw->clear();
-        } else if (auto *tbl = qobject_cast<QTableWidget *>(w)) {
-            tbl->setRowCount(0);
-        } else if (auto *pt = qobject_cast<QPlainTextEdit *>(w)) {
-            pt->clear();
-        } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
-            te->clear();
-        }
-    }
-}
-
-void F_BloquearControles(QWidget *ventana, bool bloquear)
-{
-    if (!ventana)
-        return;
-    const auto hijos = ventana->findChildren<QWidget *>();
-    for (QWidget *w : hijos) {
-        if (dentroDeCompuesto(w, ventana))
-            continue;
-        if (auto *g = qobject_cast<Grid *>(w)) {
-            if (bloquear && g->Editing())
-                g->CancelEdit();
-            g->SetEditable(!bloquear);
-        } else if (auto *cb = qobject_cast<QComboBox *>(w)) {
-            bloquearCombo(cb, bloquear);
-        } else if (auto *le = qobject_cast<QLineEdit *>(w)) {
-            le->setReadOnly(bloquear);
-        } else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
-            sb->setReadOnly(bloquear);
-        } else if (auto *pt = qobject_cast<QPlainTextEdit *>(w)) {
-            pt->setReadOnly(bloquear);
-        } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
-            te->setReadOnly(bloquear);
-        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-            b->setEnabled(!bloquear);
-        }
-    }
-}
-
-bool ComboBloqueado(const QWidget *combo) { return combo && combo->property(kPropBloqueado).toBool(); }
-
-// ---- EditorBase -------------------------------------------------------------
+using detalle::RegistroDe;
+using detalle::RegistroEditor;
 
 EditorBase::EditorBase(DefinicionEditor def, QWidget *duenio) : QWidget(duenio, Qt::Window), def_(std::move(def))
 {
@@ -192,7 +37,7 @@ EditorBase::EditorBase(DefinicionEditor def, QWidget *duenio) : QWidget(duenio, 
 EditorBase::~EditorBase()
 {
     // A window destroyed without its close (its owner went first) frees its kind.
-    RegistroEditor &r = Registro(def_.forma);
+    RegistroEditor &r = RegistroDe(def_.forma);
     if (r.ventana == this) {
         r.ventana = nullptr;
         r.abierto = false;
@@ -233,7 +78,7 @@ void EditorBase::CargarVentana(QWidget *duenio)
         layout()->activate();
     resize(size().expandedTo(sizeHint()));
 
-    RegistroEditor &r = Registro(def_.forma);
+    RegistroEditor &r = RegistroDe(def_.forma);
     r.ventana = this;
     r.abierto = true;
     F_CargarPosicionForma(this);
@@ -447,7 +292,7 @@ void EditorBase::closeEvent(QCloseEvent *e)
     }
     guardado_ = false;
     estado_ = ESTADO_CONSULTA;
-    RegistroEditor &r = Registro(def_.forma);
+    RegistroEditor &r = RegistroDe(def_.forma);
     if (r.ventana != this) {
         e->accept(); // no longer the window of its kind
         return;
@@ -462,102 +307,6 @@ void EditorBase::closeEvent(QCloseEvent *e)
         r.abierto = true;
         e->ignore();
     }
-}
-
-void EditorBase::MostrarEnFrente(QWidget *duenio)
-{
-    if (duenio && parentWidget() != duenio)
-        setParent(duenio, windowFlags() | Qt::Window);
-    show();
-    raise();
-    activateWindow();
-}
-
-bool EditorBase::Abierto(const QString &forma) { return Registro(forma).abierto; }
-
-EditorBase *EditorBase::Ventana(const QString &forma) { return Registro(forma).ventana.data(); }
-
-EditorBase *EditorBase::ObtenerDe(const QString &forma, const Fabrica &crear, QWidget *duenio)
-{
-    RegistroEditor &r = Registro(forma);
-    if (r.ventana)
-        return r.ventana;
-    EditorBase *v = crear(duenio);
-    v->CargarVentana(duenio);
-    return v;
-}
-
-EditorBase *EditorBase::AbrirExistenteDe(const QString &forma, const Fabrica &crear, int id, Grid *lista,
-                                         QWidget *duenio)
-{
-    RegistroEditor &r = Registro(forma);
-    QPointer<EditorBase> previa = r.ventana;
-    if (previa) {
-        r.abierto = false;
-        previa->close();
-        if (!r.abierto) {
-            // The user stayed with the record on screen.
-            r.abierto = true;
-            previa->MostrarEnFrente(nullptr);
-            return nullptr;
-        }
-    }
-
-    // The query of the editor, taken from the window (or a new one) before reading.
-    EditorBase *v = previa ? previa.data() : ObtenerDe(forma, crear, duenio);
-    db::Conexion c;
-    db::Recordset rs;
-    bool leido = false;
-    if (ConectarEmpresa(c, false)) {
-        leido = db::F_EjecutarSQL(c, v->ConsultaRegistro(id), &rs, false);
-        rs.detach();
-        db::F_DesconectarBD(c, false);
-    }
-    if (leido && rs.recordCount() == 0) {
-        MsgBox(kRegistroInexistente, Icono::Advertencia, Botones::Aceptar, kTituloComun);
-        leido = false;
-    }
-    if (!leido) {
-        // Never show a window filled from nothing, nor the record the user just left.
-        if (previa) {
-            v->close();
-        } else {
-            r.ventana = nullptr;
-            r.abierto = false;
-            delete v; // never shown: nothing to ask, no position to keep
-        }
-        return nullptr;
-    }
-    rs.moveFirst();
-    v->Init(ESTADO_CONSULTA, lista);
-    try {
-        v->LlenarRegistro(rs);
-    } catch (const db::DbError &e) {
-        // A row without the fields the editor reads: say so and show nothing half-filled.
-        MsgBox(QString::number(e.numero) + QStringLiteral(". ") + e.descripcion, Icono::Error, Botones::Aceptar,
-               kTituloComun);
-        v->close();
-        return nullptr;
-    }
-    v->MostrarEnFrente(duenio);
-    return v;
-}
-
-EditorBase *EditorBase::AbrirNuevoDe(const QString &forma, const Fabrica &crear, Grid *lista, QWidget *duenio)
-{
-    RegistroEditor &r = Registro(forma);
-    if (r.ventana && r.abierto) {
-        QPointer<EditorBase> previa = r.ventana;
-        previa->close();
-        if (r.abierto && previa) {
-            previa->MostrarEnFrente(nullptr);
-            return nullptr;
-        }
-    }
-    EditorBase *v = ObtenerDe(forma, crear, duenio);
-    v->Init(ESTADO_NUEVO, lista);
-    v->MostrarEnFrente(duenio);
-    return v;
 }
 
 } // namespace sx

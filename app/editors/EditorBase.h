@@ -9,6 +9,7 @@
 // DefinicionEditor says, and fills the hooks below. Windows are created only
 // through Obtener / AbrirExistente / AbrirNuevo, which run the window load after
 // the constructor. A window that really closes is deleted (WA_DeleteOnClose).
+#include "editors/ControlesVentana.h"
 #include "editors/Registro.h"
 #include "main/Grid.h"
 
@@ -39,19 +40,6 @@ inline const QString kPreguntaGuardarCambios =
 // Shown when the record asked for is no longer in the database.
 inline const QString kRegistroInexistente =
     QStringLiteral("El registro seleccionado ya no existe en la base de datos.");
-
-// Empties every input of a window: text boxes, check boxes (unchecked), combo
-// boxes (no selection, empty text; their items stay), list boxes and list views
-// (no items), grids (no rows). Controls inside a grid or a combo are left alone.
-void F_LimpiarControles(QWidget *ventana);
-
-// bloquear true: text boxes and combo boxes read-only (a locked combo opens no
-// list and takes no keys that change it), check boxes and buttons disabled,
-// grids not editable. false: the reverse. Labels, tabs and menus untouched.
-void F_BloquearControles(QWidget *ventana, bool bloquear);
-
-// Whether F_BloquearControles left a combo box locked.
-bool ComboBloqueado(const QWidget *combo);
 
 // The names that tie a subclass's controls to the lifecycle.
 struct DefinicionEditor {
