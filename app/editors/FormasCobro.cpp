@@ -122,7 +122,7 @@ void FormasCobro::CopiarCampos(db::Recordset &rs)
             cboTipo_->setCurrentIndex(i);
 }
 
-RegistroFormaCobro FormasCobro::leerRegistro() const
+RegistroFormaCobro FormasCobro::LeerRegistro() const
 {
     RegistroFormaCobro r;
     r.estado = EstadoEdicion();
@@ -138,7 +138,7 @@ RegistroFormaCobro FormasCobro::leerRegistro() const
 
 bool FormasCobro::F_ValidarDatos()
 {
-    const RegistroFormaCobro::Falla falla = leerRegistro().validar();
+    const RegistroFormaCobro::Falla falla = LeerRegistro().Validar();
     if (!falla)
         return true;
     MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
@@ -154,8 +154,8 @@ bool FormasCobro::GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-    RegistroFormaCobro r = leerRegistro();
-    const bool guardado = r.guardar();
+    RegistroFormaCobro r = LeerRegistro();
+    const bool guardado = r.Guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);
     if (!guardado)

@@ -27,7 +27,7 @@ public:
 
     QString NombreCargado() const { return nombreCargado_; }
     // The record as the controls hold it, with the state and the session user.
-    RegistroFormaCobro leerRegistro() const;
+    RegistroFormaCobro LeerRegistro() const;
 
 protected:
     void CopiarCampos(db::Recordset &rs) override;

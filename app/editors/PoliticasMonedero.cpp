@@ -189,7 +189,7 @@ void PoliticasMonedero::CopiarCampos(db::Recordset &rs)
         g->AddRow();
 }
 
-RegistroPolitica PoliticasMonedero::leerRegistro() const
+RegistroPolitica PoliticasMonedero::LeerRegistro() const
 {
     RegistroPolitica r;
     r.estado = EstadoEdicion();
@@ -207,7 +207,7 @@ RegistroPolitica PoliticasMonedero::leerRegistro() const
 bool PoliticasMonedero::F_ValidarDatos()
 {
     using Campo = RegistroPolitica::Campo;
-    const RegistroPolitica::Falla falla = leerRegistro().validar();
+    const RegistroPolitica::Falla falla = LeerRegistro().Validar();
     if (!falla)
         return true;
     MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
@@ -231,8 +231,8 @@ bool PoliticasMonedero::GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-    RegistroPolitica r = leerRegistro();
-    const bool guardado = r.guardar();
+    RegistroPolitica r = LeerRegistro();
+    const bool guardado = r.Guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);
     if (!guardado)

@@ -32,7 +32,7 @@ public:
     // Grid settings, cell lists and the stored rows of the record id.
     void F_CargarGrids();
     // The record as the controls and the grids hold it, with the state and the session user.
-    RegistroPolitica leerRegistro() const;
+    RegistroPolitica LeerRegistro() const;
 
     Grid *GridGrupos() const { return gridGrupos_; }
     Grid *GridLineas() const { return gridLineas_; }

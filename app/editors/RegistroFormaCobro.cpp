@@ -7,7 +7,7 @@
 
 namespace sx {
 
-RegistroFormaCobro::Falla RegistroFormaCobro::validar() const
+RegistroFormaCobro::Falla RegistroFormaCobro::Validar() const
 {
     if (datos.nombre.trimmed().isEmpty())
         return {Campo::Nombre, kMsgNombreFormaCobro};
@@ -20,7 +20,7 @@ RegistroFormaCobro::Falla RegistroFormaCobro::validar() const
     return {};
 }
 
-QStringList RegistroFormaCobro::sentencias(qint64 marcada) const
+QStringList RegistroFormaCobro::Sentencias(qint64 marcada) const
 {
     const QString id = QString::number(datos.id);
     const QString nombre = db::TextoSql(datos.nombre);
@@ -50,7 +50,7 @@ QStringList RegistroFormaCobro::sentencias(qint64 marcada) const
     return s;
 }
 
-bool RegistroFormaCobro::guardar()
+bool RegistroFormaCobro::Guardar()
 {
     if (estado == ESTADO_CONSULTA)
         return false;
@@ -70,7 +70,7 @@ bool RegistroFormaCobro::guardar()
     if (!ConectarEmpresa(c, true))
         return false;
     // Any failure leaves the transaction uncommitted; it goes with the connection.
-    for (const QString &sentencia : sentencias(marcada))
+    for (const QString &sentencia : Sentencias(marcada))
         if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
             return false;
     return db::F_DesconectarBD(c, true);

@@ -42,15 +42,15 @@ public:
     QDateTime cuando;   // the audit time; the save takes the current time when it is not set
 
     // The first check that fails, in the order name, currency, kind.
-    Falla validar() const;
+    Falla Validar() const;
     // The statements of the save, in order. marcada: the method that holds the
     // committed wallet mark (0 none); unchecking removes the mark only when it
     // is this method's own.
-    QStringList sentencias(qint64 marcada) const;
+    QStringList Sentencias(qint64 marcada) const;
     // A new method takes its id from the ERP first; the committed mark is
     // read on a connection of its own; then every statement runs in one
     // transaction, committed only when all succeeded (failures shown).
-    bool guardar();
+    bool Guardar();
 };
 
 } // namespace sx

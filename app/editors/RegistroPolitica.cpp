@@ -108,7 +108,7 @@ bool GuardarSet(db::Conexion &c, SetPolitica set, int politicaId, const QList<Po
     return true;
 }
 
-RegistroPolitica::Falla RegistroPolitica::validar() const
+RegistroPolitica::Falla RegistroPolitica::Validar() const
 {
     if (datos.nombre.trimmed().isEmpty())
         return {Campo::Nombre, 0, kMsgNombrePolitica};
@@ -132,7 +132,7 @@ RegistroPolitica::Falla RegistroPolitica::validar() const
     return {};
 }
 
-QString RegistroPolitica::sentenciaCabecera() const
+QString RegistroPolitica::SentenciaCabecera() const
 {
     const QString id = QString::number(datos.id);
     const QString nombre = db::TextoSql(datos.nombre);
@@ -149,9 +149,9 @@ QString RegistroPolitica::sentenciaCabecera() const
         + QStringLiteral(" WHERE POLITICA_MONEDERO_ID=") + id;
 }
 
-QStringList RegistroPolitica::sentencias() const
+QStringList RegistroPolitica::Sentencias() const
 {
-    QStringList s{sentenciaCabecera()};
+    QStringList s{SentenciaCabecera()};
     s << SentenciasSet(SetPolitica::Grupos, datos.id, datos.grupos)
       << SentenciasSet(SetPolitica::Lineas, datos.id, datos.lineas)
       << SentenciasSet(SetPolitica::Articulos, datos.id, datos.articulos);
@@ -161,7 +161,7 @@ QStringList RegistroPolitica::sentencias() const
     return s;
 }
 
-bool RegistroPolitica::guardar()
+bool RegistroPolitica::Guardar()
 {
     if (estado == ESTADO_CONSULTA)
         return false;
@@ -179,7 +179,7 @@ bool RegistroPolitica::guardar()
     // failure below the transaction goes uncommitted with the connection.
     db::Estado().UltimoError.clear();
     bool silenciosa = false; // the failure was in a statement run silent
-    bool ok = db::F_EjecutarSQL(c, sentenciaCabecera(), nullptr, true);
+    bool ok = db::F_EjecutarSQL(c, SentenciaCabecera(), nullptr, true);
     silenciosa = !ok;
     ok = ok && GuardarSet(c, SetPolitica::Grupos, datos.id, datos.grupos, &silenciosa)
         && GuardarSet(c, SetPolitica::Lineas, datos.id, datos.lineas, &silenciosa)

@@ -88,18 +88,18 @@ public:
 
     // The first check that fails: the name, the general percentage, then the
     // percentage of every row the save would write, set by set.
-    Falla validar() const;
+    Falla Validar() const;
     // The insert of a new policy or the update of an existing one (which
     // leaves the audit columns as they are).
-    QString sentenciaCabecera() const;
+    QString SentenciaCabecera() const;
     // Every statement of the save, in order: the header, the three sets, and
     // for an active policy the deactivation of all the others.
-    QStringList sentencias() const;
+    QStringList Sentencias() const;
     // A new policy takes its id from the ERP first; then the header and the
     // inserts run silent, the deletes and the deactivation not, all in one
     // transaction committed only when everything succeeded. A silent failure
     // is shown with its translation (information icon).
-    bool guardar();
+    bool Guardar();
 };
 
 } // namespace sx

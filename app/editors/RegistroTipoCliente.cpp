@@ -6,7 +6,7 @@
 
 namespace sx {
 
-QString RegistroTipoCliente::validar() const
+QString RegistroTipoCliente::Validar() const
 {
     if (datos.nombre.trimmed().isEmpty())
         return kMsgNombreTipoCliente;
@@ -15,7 +15,7 @@ QString RegistroTipoCliente::validar() const
     return {};
 }
 
-QStringList RegistroTipoCliente::sentencias() const
+QStringList RegistroTipoCliente::Sentencias() const
 {
     const QString id = QString::number(datos.id);
     const QString nombre = db::TextoSql(datos.nombre);
@@ -37,7 +37,7 @@ QStringList RegistroTipoCliente::sentencias() const
     return s;
 }
 
-bool RegistroTipoCliente::guardar()
+bool RegistroTipoCliente::Guardar()
 {
     if (estado == ESTADO_CONSULTA)
         return false;
@@ -51,7 +51,7 @@ bool RegistroTipoCliente::guardar()
         return false;
     // The type and its wallet row are saved together or not at all: after a
     // failure the transaction goes uncommitted with the connection.
-    for (const QString &sentencia : sentencias())
+    for (const QString &sentencia : Sentencias())
         if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
             return false;
     return db::F_DesconectarBD(c, true);

@@ -27,12 +27,12 @@ public:
     QString usuario; // the session user, for the audit columns
 
     // The message of the first check that fails; empty when the record may be saved.
-    QString validar() const;
+    QString Validar() const;
     // The statements of the save, in order, for the record id held.
-    QStringList sentencias() const;
+    QStringList Sentencias() const;
     // A new type takes its id from the ERP first; then every statement runs in
     // one transaction, committed only when all succeeded (failures shown).
-    bool guardar();
+    bool Guardar();
 };
 
 } // namespace sx

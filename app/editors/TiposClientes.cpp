@@ -67,7 +67,7 @@ void TiposClientes::CopiarCampos(db::Recordset &rs)
     chkMonedero_->setChecked(!rs.campo(QStringLiteral("TIPO_ID")).esNulo());
 }
 
-RegistroTipoCliente TiposClientes::leerRegistro() const
+RegistroTipoCliente TiposClientes::LeerRegistro() const
 {
     RegistroTipoCliente r;
     r.estado = EstadoEdicion();
@@ -80,7 +80,7 @@ RegistroTipoCliente TiposClientes::leerRegistro() const
 
 bool TiposClientes::F_ValidarDatos()
 {
-    const QString mensaje = leerRegistro().validar();
+    const QString mensaje = LeerRegistro().Validar();
     if (mensaje.isEmpty())
         return true;
     MsgBox(mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
@@ -92,8 +92,8 @@ bool TiposClientes::GuardarRegistro()
 {
     if (!F_ValidarDatos())
         return false;
-    RegistroTipoCliente r = leerRegistro();
-    const bool guardado = r.guardar();
+    RegistroTipoCliente r = LeerRegistro();
+    const bool guardado = r.Guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);
     if (!guardado)

@@ -74,7 +74,7 @@ TEST_P(ReglasTipoCliente, ElMonederoSigueALaCasillaYElPredeterminadoNoCambia)
         filas(QStringLiteral("SELECT TIPO_CLIENTE_ID, ES_PREDET FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID <> %1 "
                              "ORDER BY 1").arg(r.datos.id));
 
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
     ASSERT_GT(r.datos.id, 0);
     const QString id = QString::number(r.datos.id);
@@ -110,14 +110,14 @@ TEST_F(PruebaRegistros, TipoClienteSinGuardarEnConsultaYSentenciasEnOrden)
     RegistroTipoCliente r;
     r.estado = ESTADO_CONSULTA;
     r.datos.nombre = QStringLiteral("Socios");
-    EXPECT_FALSE(r.guardar());
+    EXPECT_FALSE(r.Guardar());
     EXPECT_EQ(idDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Socios")), 0);
 
     r.estado = ESTADO_MODIFICAR;
     r.datos.id = 77;
     r.usuario = QStringLiteral("D'ART");
     r.datos.usarMonedero = true;
-    EXPECT_EQ(r.sentencias(),
+    EXPECT_EQ(r.Sentencias(),
               (QStringList{QStringLiteral("UPDATE TIPOS_CLIENTES SET NOMBRE='Socios', USUARIO_ULT_MODIF='D''ART' "
                                           "WHERE TIPO_CLIENTE_ID=77"),
                            QStringLiteral("DELETE FROM KVR_TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=77"),
@@ -136,7 +136,7 @@ TEST_F(PruebaRegistros, TipoClienteFallaTodoOnada)
     r.datos.id = idDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mayoreo"));
     r.datos.nombre = QStringLiteral("Mayoreo nuevo");
     r.datos.usarMonedero = true;
-    EXPECT_FALSE(r.guardar());
+    EXPECT_FALSE(r.Guardar());
     ASSERT_EQ(mensajes->mostrados.size(), 1);
     EXPECT_TRUE(mensajes->mostrados[0].texto.contains(QStringLiteral("Falla de prueba")));
     EXPECT_EQ(idDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mayoreo")), r.datos.id);
@@ -152,17 +152,17 @@ TEST_P(TextoTipoCliente, SeGuardaExactoOSeRechaza)
     r.usuario = QStringLiteral("CAJERO1");
     r.datos.nombre = k.texto;
     if (!k.cabe) {
-        EXPECT_EQ(r.validar(), k.texto.trimmed().isEmpty() ? kMsgNombreTipoCliente : kMsgNombreTipoClienteLargo);
+        EXPECT_EQ(r.Validar(), k.texto.trimmed().isEmpty() ? kMsgNombreTipoCliente : kMsgNombreTipoClienteLargo);
         return;
     }
-    ASSERT_EQ(r.validar(), QString());
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_EQ(r.Validar(), QString());
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TIPOS_CLIENTES")), antes + 1);
     EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=%1").arg(r.datos.id)),
               k.texto);
     // Changed to the same text: still read back exactly, and still one row.
     r.estado = ESTADO_MODIFICAR;
-    ASSERT_TRUE(r.guardar());
+    ASSERT_TRUE(r.Guardar());
     EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=%1").arg(r.datos.id)),
               k.texto);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TIPOS_CLIENTES")), antes + 1);
@@ -202,7 +202,7 @@ TEST_P(ReglasFormaCobro, UnaSolaFormaDeCobroLlevaLaMarcaDelMonedero)
         sql(QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
                 .arg(k.antes == Marca::Propia ? r.datos.id : otra));
 
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
     ASSERT_GT(r.datos.id, 0);
     const QStringList esperadas = k.despues == Marca::Ninguna ? QStringList{}
@@ -252,7 +252,7 @@ TEST_F(PruebaRegistros, FormaCobroValidaEnOrdenNombreMonedaTipo)
         r.datos.nombre = c.nombre;
         r.datos.monedaId = c.moneda;
         r.datos.tipo = c.tipo;
-        const RegistroFormaCobro::Falla f = r.validar();
+        const RegistroFormaCobro::Falla f = r.Validar();
         EXPECT_EQ(f.campo, c.campo) << c.nombre.toStdString();
         EXPECT_EQ(f.mensaje, c.mensaje) << c.nombre.toStdString();
     }
@@ -271,7 +271,7 @@ TEST_F(PruebaRegistros, FormaCobroFallaTodoOnada)
     r.estado = ESTADO_MODIFICAR;
     r.datos = {idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque")), QStringLiteral("Cheque nominativo"),
                idDe(QStringLiteral("MONEDAS"), QStringLiteral("Euro")), QStringLiteral("C"), true};
-    EXPECT_FALSE(r.guardar());
+    EXPECT_FALSE(r.Guardar());
     ASSERT_EQ(mensajes->mostrados.size(), 1);
     EXPECT_TRUE(mensajes->mostrados[0].texto.contains(QStringLiteral("Falla de prueba")));
     EXPECT_EQ(idDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("Cheque")), r.datos.id);
@@ -288,16 +288,16 @@ TEST_P(TextoFormaCobro, SeGuardaExactoOSeRechaza)
     r.usuario = QStringLiteral("CAJERO1");
     r.datos = {0, k.texto, idDe(QStringLiteral("MONEDAS"), QStringLiteral("Euro")), QStringLiteral("O"), false};
     if (!k.cabe) {
-        EXPECT_EQ(r.validar().mensaje,
+        EXPECT_EQ(r.Validar().mensaje,
                   k.texto.trimmed().isEmpty() ? kMsgNombreFormaCobro : kMsgNombreFormaCobroLargo);
         return;
     }
-    ASSERT_FALSE(r.validar());
+    ASSERT_FALSE(r.Validar());
     const qint64 antes = entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO"));
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID=%1").arg(r.datos.id)), k.texto);
     r.estado = ESTADO_MODIFICAR;
-    ASSERT_TRUE(r.guardar());
+    ASSERT_TRUE(r.Guardar());
     EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID=%1").arg(r.datos.id)), k.texto);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO")), antes + 1);
 }
@@ -348,7 +348,7 @@ TEST_P(UnaPoliticaActiva, AlGuardarActivaLasDemasSeDesactivan)
         r.estado = ESTADO_MODIFICAR;
         r.datos.id = verano;
     }
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_EQ(activas(), k.despues);
     // A new policy records who and when; a change keeps what was recorded.
@@ -412,7 +412,7 @@ TEST_F(PruebaRegistroPolitica, LosTresSetsSeGuardanConSusUmbralesYReemplazanLoAn
     r.datos.grupos = {{1, {}, 9, 1}, {hogar, {}, 3, 2}, {0, {}, 4, 3}};
     r.datos.lineas = {{cocina, {}, 2.25f, 1}, {1, {}, 5, 2}};
     r.datos.articulos = {{0, QStringLiteral("SIN-ID"), 7, 1}, {art.id, QStringLiteral("ABA-1"), 12.5f, 2}};
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     const QString id = QString::number(r.datos.id);
     EXPECT_EQ(filas(QStringLiteral("SELECT GRUPO_LINEA_ID, PCTJE_MONEDERO FROM KVR_MONEDERO_ARTS_GRUPOS WHERE "
                                    "POLITICA_MONEDERO_ID=") + id),
@@ -429,7 +429,7 @@ TEST_F(PruebaRegistroPolitica, LosTresSetsSeGuardanConSusUmbralesYReemplazanLoAn
     r.datos.grupos.clear();
     r.datos.lineas.clear();
     r.datos.articulos.clear();
-    ASSERT_TRUE(r.guardar());
+    ASSERT_TRUE(r.Guardar());
     for (const char *tabla : {"KVR_MONEDERO_ARTS_GRUPOS", "KVR_MONEDERO_ARTS_LINEAS", "KVR_MONEDERO_ARTS"})
         EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE POLITICA_MONEDERO_ID=").arg(QLatin1String(tabla))
                          + id),
@@ -450,7 +450,7 @@ TEST_F(PruebaRegistroPolitica, UnDuplicadoDeshaceTodoElGuardado)
     r.datos.nombre = QStringLiteral("Verano cambiada");
     r.datos.activa = true;
     r.datos.lineas = {{cocina, {}, 1, 1}, {cocina, {}, 2, 2}};
-    EXPECT_FALSE(r.guardar());
+    EXPECT_FALSE(r.Guardar());
     ASSERT_EQ(mensajes->mostrados.size(), 1);
     EXPECT_EQ(mensajes->mostrados[0].texto,
               QStringLiteral("La línea de artículos está duplicada. Por favor verifíque antes de continuar."));
@@ -492,7 +492,7 @@ TEST(ValidacionPolitica, PrimeroElNombreLuegoElPorcentajeLuegoLosRenglones)
         r.datos.pctje = c.pctje;
         r.datos.grupos = c.grupos;
         r.datos.articulos = c.articulos;
-        const RegistroPolitica::Falla f = r.validar();
+        const RegistroPolitica::Falla f = r.Validar();
         EXPECT_EQ(f.campo, c.campo) << c.que;
         EXPECT_EQ(f.fila, c.fila) << c.que;
         EXPECT_EQ(f.mensaje, c.mensaje) << c.que;
@@ -507,17 +507,17 @@ TEST_P(TextoPolitica, SeGuardaExactoOSeRechaza)
     RegistroPolitica r;
     r.datos.nombre = k.texto;
     if (!k.cabe) {
-        EXPECT_EQ(r.validar().mensaje,
+        EXPECT_EQ(r.Validar().mensaje,
                   k.texto.trimmed().isEmpty() ? kMsgNombrePolitica : kMsgNombrePoliticaLargo);
         return;
     }
-    ASSERT_FALSE(r.validar());
-    ASSERT_TRUE(r.guardar()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_FALSE(r.Validar());
+    ASSERT_TRUE(r.Guardar()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_EQ(fila(QStringLiteral("SELECT NOMBRE FROM KVR_POLITICAS_MONEDERO WHERE POLITICA_MONEDERO_ID=%1")
                        .arg(r.datos.id)),
               k.texto);
     r.estado = ESTADO_MODIFICAR;
-    ASSERT_TRUE(r.guardar());
+    ASSERT_TRUE(r.Guardar());
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM KVR_POLITICAS_MONEDERO")), 1);
 }
 
