@@ -148,9 +148,9 @@ void VentanaEstadoCuenta::mostrar()
     lblCliente_->setText(estado_.Nombre());
     lblTipo_->setText(estado_.Tipo().isEmpty() ? QString()
                                                : QStringLiteral("Tipo de cliente: ") + estado_.Tipo());
-    lblSaldo_->setText(QStringLiteral("Saldo actual: ") + TextoImporte(estado_.SaldoActual()));
+    lblSaldo_->setText(QStringLiteral("Saldo actual: ") + TextoImportePantalla(estado_.SaldoActual()));
     lblAnterior_->setText(QStringLiteral("Saldo anterior al %1: %2")
-                              .arg(estado_.Desde().toString(kFormatoFecha), TextoImporte(estado_.SaldoAnterior())));
+                              .arg(estado_.Desde().toString(kFormatoFecha), TextoImportePantalla(estado_.SaldoAnterior())));
 
     grid_->SuspendDrawing();
     grid_->RemoveAllRows();

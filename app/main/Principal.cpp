@@ -27,7 +27,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -422,7 +421,7 @@ void Principal::CargarCifrasInicio()
                                                 "empresa. Elija una lista en el panel de la izquierda."));
         return;
     }
-    lblTotalSaldos_->setText(QLocale(QLocale::English).toString(static_cast<double>(cifras.totalSaldos) / 100.0, 'f', 2));
+    lblTotalSaldos_->setText(TextoImportePantalla(cifras.totalSaldos));
     lblClientesConSaldo_->setText(QString::number(cifras.clientesConSaldo));
     lblAvisoInicio_->setText(QStringLiteral("Elija una lista en el panel de la izquierda."));
 
@@ -498,7 +497,7 @@ void Principal::F_CargarLista()
         CargarListaSaldosClientes(grid_);
     panel2_->clear();
     if (clave_ == kListaSaldosClientes)
-        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoImporte(TotalSaldosLista(grid_)));
+        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoImportePantalla(TotalSaldosLista(grid_)));
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     grid_->ResumeDrawing();
 }

@@ -82,6 +82,16 @@ QString TextoImporte(qint64 c)
         .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString TextoImportePantalla(qint64 c)
+{
+    QString t = TextoImporte(c);
+    // Thousands grouped with commas, as the ERP shows money; the sign stays in front.
+    const int inicio = c < 0 ? 1 : 0;
+    for (int i = t.indexOf(QLatin1Char('.')) - 3; i > inicio; i -= 3)
+        t.insert(i, QLatin1Char(','));
+    return t;
+}
+
 QString CampoCsv(const QString &texto)
 {
     if (!texto.contains(QLatin1Char(',')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))

@@ -15,6 +15,8 @@ namespace sx {
 
 // -1250 -> "-12.50".
 QString TextoImporte(qint64 centavos);
+// What windows show: -123456789 -> "-1,234,567.89". Files and the command line keep TextoImporte.
+QString TextoImportePantalla(qint64 centavos);
 // One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line break.
 QString CampoCsv(const QString &texto);
 // Fields joined by commas, ended by CR LF.

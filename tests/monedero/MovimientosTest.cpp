@@ -212,4 +212,16 @@ TEST(TextoImporte, PuntoYDosDecimalesConSigno)
     EXPECT_EQ(TextoImporte(123456789), QStringLiteral("1234567.89"));
 }
 
+TEST(TextoImporte, EnPantallaConMiles)
+{
+    const struct {
+        qint64 centavos;
+        const char *texto;
+    } casos[] = {{0, "0.00"},          {99999, "999.99"},        {100000, "1,000.00"},   {-100000, "-1,000.00"},
+                 {160367, "1,603.67"}, {-12345, "-123.45"},      {123456789, "1,234,567.89"},
+                 {-123456789, "-1,234,567.89"}, {10000000000, "100,000,000.00"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(TextoImportePantalla(c.centavos), QString::fromLatin1(c.texto)) << c.centavos;
+}
+
 } // namespace
