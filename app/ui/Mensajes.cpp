@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace sx {
 namespace {
 
@@ -99,51 +101,14 @@ Respuesta MsgBox(const QString &texto, Icono icono, Botones botones, const QStri
 
 int EjecutarModal(QDialog &dialogo) { return g_ejecutor->ejecutar(dialogo); }
 
-void InstalarMensajero(Mensajero *m) { g_mensajero = m ? m : &g_real; }
-void InstalarEjecutorDialogos(EjecutorDialogos *e) { g_ejecutor = e ? e : &g_ejecutorReal; }
-
-MensajeroGuion::MensajeroGuion() { InstalarMensajero(this); }
-MensajeroGuion::~MensajeroGuion() { InstalarMensajero(nullptr); }
-
-Respuesta MensajeroGuion::mostrar(const Mensaje &m)
+Mensajero *InstalarMensajero(Mensajero *m)
 {
-    mostrados.append(m);
-    if (alMostrar)
-        alMostrar(m);
-    return respuestas.isEmpty() ? m.predeterminada : respuestas.dequeue();
+    return std::exchange(g_mensajero, m ? m : &g_real);
 }
 
-QString MensajeroGuion::archivoGuardar(const PreguntaArchivo &p)
+EjecutorDialogos *InstalarEjecutorDialogos(EjecutorDialogos *e)
 {
-    preguntasArchivo.append(p);
-    return archivos.isEmpty() ? QString() : archivos.dequeue();
-}
-
-QStringList MensajeroGuion::textos() const
-{
-    QStringList t;
-    for (const auto &m : mostrados)
-        t << m.texto;
-    return t;
-}
-
-EjecutorGuion::EjecutorGuion() { InstalarEjecutorDialogos(this); }
-EjecutorGuion::~EjecutorGuion() { InstalarEjecutorDialogos(nullptr); }
-
-int EjecutorGuion::ejecutar(QDialog &d)
-{
-    ejecutados << d.objectName();
-    d.setResult(QDialog::Rejected);
-    d.show();
-    QApplication::processEvents();
-    if (!acciones.isEmpty())
-        acciones.dequeue()(d);
-    else
-        d.reject();
-    const int r = d.result();
-    if (d.isVisible())
-        d.hide();
-    return r;
+    return std::exchange(g_ejecutor, e ? e : &g_ejecutorReal);
 }
 
 } // namespace sx

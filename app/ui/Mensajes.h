@@ -1,11 +1,7 @@
 #pragma once
 // The one seam for message boxes and modal dialogs. Windows and procedures call
-// MsgBox / EjecutarModal; tests install a scripted double that records every
-// message and answers from a queue.
-#include <QList>
-#include <QQueue>
+// MsgBox / EjecutarModal; tests install scripted doubles in their place.
 #include <QString>
-#include <functional>
 
 class QDialog;
 
@@ -62,41 +58,9 @@ QString PreguntarArchivoGuardar(const QString &titulo, const QString &ruta, cons
 // Runs a modal dialog through the installed seam.
 int EjecutarModal(QDialog &dialogo);
 
-// nullptr restores the real QMessageBox / QDialog::exec implementation.
-void InstalarMensajero(Mensajero *m);
-void InstalarEjecutorDialogos(EjecutorDialogos *e);
-
-// Test double: records every message, answers from a queue; an empty queue
-// answers with the message's default button. Installs itself while alive.
-class MensajeroGuion : public Mensajero {
-public:
-    MensajeroGuion();
-    ~MensajeroGuion() override;
-    Respuesta mostrar(const Mensaje &m) override;
-    void responder(Respuesta r) { respuestas.enqueue(r); }
-    // Save-file questions are recorded and answered from their own queue;
-    // an empty queue answers as a cancel.
-    QString archivoGuardar(const PreguntaArchivo &p) override;
-    QList<PreguntaArchivo> preguntasArchivo;
-    QQueue<QString> archivos;
-    // Optional hook run when a message is shown (e.g. to check state mid-flow).
-    std::function<void(const Mensaje &)> alMostrar;
-    QList<Mensaje> mostrados;
-    QQueue<Respuesta> respuestas;
-    QStringList textos() const;
-};
-
-// Test double for modal dialogs: shows the dialog non-modally, runs the next
-// queued action on it (which clicks, types, accepts or rejects), then returns
-// the dialog's result. With no action queued the dialog is rejected.
-class EjecutorGuion : public EjecutorDialogos {
-public:
-    EjecutorGuion();
-    ~EjecutorGuion() override;
-    int ejecutar(QDialog &dialogo) override;
-    void encolar(std::function<void(QDialog &)> accion) { acciones.enqueue(std::move(accion)); }
-    QQueue<std::function<void(QDialog &)>> acciones;
-    QStringList ejecutados; // objectName of each dialog run
-};
+// Installs a seam and returns the one it replaces, so a caller can put that
+// one back. nullptr installs the real QMessageBox / QDialog::exec implementation.
+Mensajero *InstalarMensajero(Mensajero *m);
+EjecutorDialogos *InstalarEjecutorDialogos(EjecutorDialogos *e);
 
 } // namespace sx

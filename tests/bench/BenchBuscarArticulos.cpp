@@ -12,7 +12,7 @@
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "ui/Entrada.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -104,7 +104,7 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     std::printf("Empresa de %d artículos creada en %lld ms\n", kArticulos,
                 static_cast<long long>(creacion.elapsed()));
-    sx::MensajeroGuion mensajes;
+    sx::test::MensajeroGuion mensajes;
     QWidget ventana;
     sx::Grid *origen = new sx::Grid(&ventana);
     sx::F_ConfigurarGrid(origen, sx::kMonederoArticulos);

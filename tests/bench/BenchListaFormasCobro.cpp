@@ -7,7 +7,7 @@
 #include "main/Grid.h"
 #include "main/Principal.h"
 #include "schema/Instalador.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ TEST(BenchListaFormasCobro, DiezMilFormasDeCobro)
 {
     sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
     ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
-    sx::MensajeroGuion mensajes;
+    sx::test::MensajeroGuion mensajes;
     sx::F_ConectarMonedero();
     ASSERT_EQ(mensajes.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
 

@@ -12,7 +12,7 @@
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "schema/Scripts.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,7 +92,7 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
     ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
     const QString ruta = erp.rutaEmpresa();
-    sx::MensajeroGuion mensajes;
+    sx::test::MensajeroGuion mensajes;
     sx::F_ConectarMonedero();
     ASSERT_EQ(mensajes.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
     mensajes.mostrados.clear();

@@ -6,7 +6,7 @@
 #include "db/EstadoConexion.h"
 #include "erpsim/Erpsim.h"
 #include "startup/Inicio.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,8 +101,8 @@ protected:
     QString programa;
     QString datos;
     int terminaciones = 0;
-    MensajeroGuion mensajes;
-    EjecutorGuion dialogos;
+    test::MensajeroGuion mensajes;
+    test::EjecutorGuion dialogos;
 };
 
 } // namespace sx::prueba

@@ -9,7 +9,7 @@
 #include "erpsim/Erpsim.h"
 #include "main/Grid.h"
 #include "schema/Instalador.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QFile>
 #include <QStringList>

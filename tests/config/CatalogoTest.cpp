@@ -5,7 +5,7 @@
 #include "config/Catalogo.h"
 #include "config/ControlPerfilon.h"
 #include "config/Rutas.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <sys/stat.h>
 
@@ -28,7 +28,7 @@ protected:
                "Carpeta de datos="
                + QFile::encodeName(ruta("programa")) + "/\r\n";
     }
-    sx::MensajeroGuion mensajes;
+    sx::test::MensajeroGuion mensajes;
     sx::ControlPerfilon control;
 };
 

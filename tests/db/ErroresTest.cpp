@@ -4,7 +4,7 @@
 #include "db/Errores.h"
 #include "db/EstadoConexion.h"
 #include "db/Sentencias.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 namespace sx::db::prueba {
 namespace {
@@ -80,7 +80,7 @@ protected:
     }
     QTemporaryDir dir;
     QString servidor, clave;
-    MensajeroGuion mensajes;
+    test::MensajeroGuion mensajes;
 };
 
 TEST_F(ServidorPrivado, ConexionCorrectaPorElServidor)

@@ -3,7 +3,7 @@
 #include "db/Errores.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 
 namespace sx::db::prueba {
@@ -70,7 +70,7 @@ protected:
     EstadoConexion guardado;
     QTemporaryDir dir;
     QString empresa, config;
-    MensajeroGuion mensajes;
+    test::MensajeroGuion mensajes;
 };
 
 TEST_F(Sentencias, ConectarAmbosDestinos)

@@ -5,7 +5,7 @@
 #include "config/Componentes.h"
 #include "config/ControlPerfilon.h"
 #include "profile/ComponentesQt.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,7 +32,7 @@ QString rutaPlugin() { return QCoreApplication::applicationDirPath() + "/libPerf
 class Perfilon : public prueba::CarpetasPrueba {
 protected:
     QString ini() const { return ruta("perfil.ini"); }
-    sx::MensajeroGuion mensajes;
+    sx::test::MensajeroGuion mensajes;
 };
 
 TEST_F(Perfilon, CreatedByProgIdWithItsInitialValues)
@@ -272,7 +272,7 @@ TEST_F(Perfilon, FixedSizeAndRaisedBorder)
 
 TEST_F(Perfilon, AboutBoxGoesThroughTheModalSeam)
 {
-    sx::EjecutorGuion dialogos;
+    sx::test::EjecutorGuion dialogos;
     QString titulo;
     dialogos.encolar([&](QDialog &d) {
         titulo = d.windowTitle();

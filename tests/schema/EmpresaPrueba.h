@@ -9,7 +9,7 @@
 #include "erpsim/Erpsim.h"
 #include "db/Sentencias.h"
 #include "schema/Instalador.h"
-#include "ui/Mensajes.h"
+#include "DoblesMensajes.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +83,7 @@ protected:
     // Installs the wallet and checks it got to the end.
     void Instalar()
     {
-        MensajeroGuion m;
+        test::MensajeroGuion m;
         F_ConectarMonedero();
         ASSERT_EQ(VersionInstalada(), kVersionMonedero);
         ASSERT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});

@@ -55,7 +55,7 @@ std::vector<int> Rango(int desde, int hasta)
 
 TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
 {
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
     EXPECT_EQ(Conectar(), Rango(1, kVersionMonedero));
     const QDateTime despues = QDateTime::currentDateTime().addSecs(1);
@@ -163,7 +163,7 @@ TEST_F(Instalacion, AgainRunsNoStepWritesNothingAndSaysSo)
     const QStringList antes = Registro();
     const QString generador = Texto(ruta, QStringLiteral("SELECT GEN_ID(ID_CATALOGOS, 0) FROM RDB$DATABASE"));
 
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_TRUE(Conectar().empty());
     EXPECT_EQ(m.textos(), QStringList{kExito});
     EXPECT_EQ(Registro(), antes);
@@ -178,7 +178,7 @@ TEST_F(Instalacion, FromVersionFourRunsOnlyTheMissingSteps)
     ASSERT_EQ(VersionInstalada(), 4);
     const QStringList primeros = Registro();
 
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(5, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{kExito});
     const QStringList registro = Registro();
@@ -194,7 +194,7 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
     Ejecutar(ruta, QStringLiteral("CREATE TABLE KVR_MONEDERO_PV (X INTEGER)"));
 
     {
-        MensajeroGuion m;
+        test::MensajeroGuion m;
         EXPECT_EQ(Conectar(), Rango(1, 2));
         EXPECT_TRUE(m.mostrados.isEmpty()) << m.textos().join(QLatin1Char('\n')).toStdString();
     }
@@ -204,7 +204,7 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
     EXPECT_EQ(Adjuntos(ruta), 0);
 
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_MONEDERO_PV"));
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(2, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{kExito});
     EXPECT_EQ(Relaciones(kTablasMonedero), 7);
@@ -234,7 +234,7 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
     };
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        MensajeroGuion m;
+        test::MensajeroGuion m;
         EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
         EXPECT_TRUE(m.mostrados.isEmpty()) << m.textos().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(VersionInstalada(), kVersionMonedero - 1);
@@ -245,7 +245,7 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
     }
 
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_BLOQUEA_SALDO"));
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{kExito});
     EXPECT_EQ(VersionInstalada(), kVersionMonedero);
@@ -258,7 +258,7 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
 TEST_F(Instalacion, TheBalanceColumnAlreadyThereStopsTheInstallAtVersionFour)
 {
     Ejecutar(ruta, QStringLiteral("ALTER TABLE LIBRES_CLIENTES ADD SALDO_MONEDERO NUMERIC(15,2)"));
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(1, 5));
     EXPECT_TRUE(m.mostrados.isEmpty());
     EXPECT_EQ(VersionInstalada(), 4);
@@ -274,7 +274,7 @@ TEST_F(Instalacion, AnotherModuleHoldingVersionOneStopsItWithTheKeyError)
     ASSERT_TRUE(F_CrearTablaVersiones());
     Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO) VALUES (1, 'XX')"));
 
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(1, 1));
     ASSERT_EQ(m.mostrados.size(), 1);
     EXPECT_EQ(m.mostrados[0].icono, Icono::Error);
@@ -291,7 +291,7 @@ TEST_F(Instalacion, ARegisterAboveTheLatestMatchesNoStep)
     ASSERT_TRUE(F_CrearTablaVersiones());
     Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO) VALUES (%1, 'SX')")
                        .arg(kVersionMonedero + 1));
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_TRUE(Conectar().empty());
     EXPECT_TRUE(m.mostrados.isEmpty());
     EXPECT_EQ(Registro().size(), 1);
@@ -299,7 +299,7 @@ TEST_F(Instalacion, ARegisterAboveTheLatestMatchesNoStep)
 
 TEST_F(Instalacion, ScriptsRunWholeOrFailAndUnknownNamesFail)
 {
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     db::Conexion c;
     ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
     EXPECT_FALSE(F_EjecutarScript(c, QStringLiteral("NO_EXISTE")));
@@ -315,7 +315,7 @@ TEST_F(Instalacion, ScriptsRunWholeOrFailAndUnknownNamesFail)
 
 TEST_F(Instalacion, TheRegisterTableIsSeenOnceCreatedEvenEmpty)
 {
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_FALSE(F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")));
     EXPECT_TRUE(m.mostrados.isEmpty());
     ASSERT_TRUE(F_CrearTablaVersiones());
@@ -331,7 +331,7 @@ TEST_F(Instalacion, TheRegisterTableIsSeenOnceCreatedEvenEmpty)
 TEST_F(Instalacion, AMissingDatabaseShowsNothingAndCreatesNothing)
 {
     ApuntarA(carpeta, QStringLiteral("NO_EXISTE"));
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     EXPECT_FALSE(F_ExisteTabla(QStringLiteral("KVR_VERSIONES_BD")));
     EXPECT_TRUE(Conectar().empty());
     EXPECT_TRUE(m.mostrados.isEmpty());

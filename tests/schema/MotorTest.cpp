@@ -944,7 +944,7 @@ TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
     Ejecutar(ruta, QStringLiteral("UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = 999 WHERE CLIENTE_ID = %1").arg(cliente));
     const QStringList filasVenta = Movimientos(venta);
 
-    MensajeroGuion m;
+    test::MensajeroGuion m;
     F_ConectarMonedero();
     EXPECT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
     ASSERT_EQ(VersionInstalada(), kVersionMonedero);
