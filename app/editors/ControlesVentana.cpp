@@ -88,16 +88,23 @@ void bloquearCombo(QComboBox *combo, bool bloquear)
     }
 }
 
-} // namespace
-
-void F_LimpiarControles(QWidget *ventana)
+// Calls f with each of the window's own controls (none inside a composite).
+template <class F>
+void paraCadaControl(QWidget *ventana, F f)
 {
     if (!ventana)
         return;
     const auto hijos = ventana->findChildren<QWidget *>();
-    for (QWidget *w : hijos) {
-        if (dentroDeCompuesto(w, ventana))
-            continue;
+    for (QWidget *w : hijos)
+        if (!dentroDeCompuesto(w, ventana))
+            f(w);
+}
+
+} // namespace
+
+void F_LimpiarControles(QWidget *ventana)
+{
+    paraCadaControl(ventana, [](QWidget *w) {
         if (auto *g = qobject_cast<Grid *>(w)) {
             g->RemoveAllRows();
         } else if (auto *cb = qobject_cast<QComboBox *>(w)) {
@@ -119,17 +126,12 @@ void F_LimpiarControles(QWidget *ventana)
         } else if (auto *te = qobject_cast<QTextEdit *>(w)) {
             te->clear();
         }
-    }
+    });
 }
 
 void F_BloquearControles(QWidget *ventana, bool bloquear)
 {
-    if (!ventana)
-        return;
-    const auto hijos = ventana->findChildren<QWidget *>();
-    for (QWidget *w : hijos) {
-        if (dentroDeCompuesto(w, ventana))
-            continue;
+    paraCadaControl(ventana, [bloquear](QWidget *w) {
         if (auto *g = qobject_cast<Grid *>(w)) {
             if (bloquear && g->Editing())
                 g->CancelEdit();
@@ -147,7 +149,7 @@ void F_BloquearControles(QWidget *ventana, bool bloquear)
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             b->setEnabled(!bloquear);
         }
-    }
+    });
 }
 
 bool ComboBloqueado(const QWidget *combo) { return combo && combo->property(kPropBloqueado).toBool(); }
