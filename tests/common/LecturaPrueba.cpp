@@ -26,6 +26,22 @@ qint64 LeerEntero(const QString &ruta, const QString &sql)
     return Leer(ruta, sql).aEntero();
 }
 
+QStringList LeerFilas(const QString &ruta, const QString &sql, QChar sep)
+{
+    erpsim::Consulta c = erpsim::Consultar(ruta, sql);
+    if (!c.ok)
+        ADD_FAILURE() << "the query failed: " << c.error.toStdString() << "\n  " << sql.toStdString() << "\n  on "
+                      << ruta.toStdString();
+    QStringList r;
+    for (c.rs.moveFirst(); c.ok && !c.rs.eof(); c.rs.moveNext()) {
+        QStringList campos;
+        for (int i = 0; i < c.rs.campos(); ++i)
+            campos << c.rs.campo(i).aTexto();
+        r << campos.join(sep);
+    }
+    return r;
+}
+
 int IdDe(const QString &ruta, const QString &tabla, const QString &nombre)
 {
     QString error;

@@ -6,6 +6,7 @@
 #include "db/Driver.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace sx::test {
 
@@ -14,6 +15,9 @@ db::Valor Leer(const QString &ruta, const QString &sql);
 // The same as text ("" for NULL) and as a whole number (0 for NULL).
 QString LeerTexto(const QString &ruta, const QString &sql);
 qint64 LeerEntero(const QString &ruta, const QString &sql);
+
+// Every row of a query, its fields joined by sep, in the query's order.
+QStringList LeerFilas(const QString &ruta, const QString &sql, QChar sep = u'|');
 
 // erpsim::IdPorNombre (0 when no row has that name).
 int IdDe(const QString &ruta, const QString &tabla, const QString &nombre);

@@ -4,6 +4,7 @@
 // readers of the list grid.
 #include "LecturaPrueba.h"
 #include "ErpFixture.h"
+#include "TextosSistema.h"
 
 #include "db/Driver.h"
 #include "erpsim/Erpsim.h"
@@ -19,9 +20,6 @@
 #include <memory>
 
 namespace sx::test {
-
-inline const QString kNoConectado = QStringLiteral("Aún no se ha conectado el monedero con la empresa de Microsip.");
-inline const QString kConectado = QStringLiteral("El Saldexa se ha conectado con Microsip.");
 
 // A company database with the wallet installed (version 9), made once per
 // process with the install driver and copied for every test.
@@ -57,6 +55,8 @@ inline QString PlantillaConMonedero(QString *error)
 class PruebaEmpresa : public ErpFixture {
 protected:
     virtual bool conMonedero() const { return true; }
+    // The session user the test works as; empty keeps the fixture's SYSDBA.
+    virtual QString usuarioSesion() const { return QString(); }
 
     void SetUp() override
     {
@@ -74,6 +74,8 @@ protected:
         configAnterior_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()));
         mensajes = std::make_unique<MensajeroGuion>();
+        if (!usuarioSesion().isEmpty())
+            db::Estado().UsuarioSesion = usuarioSesion();
     }
 
     void TearDown() override
@@ -97,6 +99,12 @@ protected:
     {
         return sx::test::IdDe(erp().rutaEmpresa(), tabla, nombre);
     }
+    // Every row of a query on the company database, its fields joined by sep.
+    QStringList filas(const QString &consulta, QChar sep = u'|')
+    {
+        return LeerFilas(erp().rutaEmpresa(), consulta, sep);
+    }
+    QString fila(const QString &consulta) { return filas(consulta).value(0); }
 
     // One message, exactly as shown.
     void esperarMensaje(const QString &texto, Icono icono, const QString &titulo = kTituloComun)

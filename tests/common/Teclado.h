@@ -33,4 +33,14 @@ inline bool Pulsar(Qt::Key tecla, const QString &texto = QString(), Qt::Keyboard
     return true;
 }
 
+// Types a text one key press at a time (Latin-1 letters have their own keys).
+// False when a key had nowhere to be released.
+inline bool Teclear(const QString &texto)
+{
+    bool todas = true;
+    for (QChar c : texto)
+        todas = Pulsar(Qt::Key(c.toUpper().unicode()), QString(c)) && todas;
+    return todas;
+}
+
 } // namespace sx::test

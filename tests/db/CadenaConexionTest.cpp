@@ -1,4 +1,6 @@
 // Connection strings built from the connection state, and what the driver reads back out of them.
+#include "EstadoGuardado.h"
+
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 
@@ -11,9 +13,7 @@ const QString kInicio = QStringLiteral("Provider=MSDASQL.1;Extended Properties=D
 
 class CadenaConexion : public ::testing::Test {
 protected:
-    void SetUp() override { guardado = Estado(); }
-    void TearDown() override { Estado() = guardado; }
-    EstadoConexion guardado;
+    test::EstadoGuardado estado;
 };
 
 TEST_F(CadenaConexion, FormasDeEjemplo)

@@ -1,6 +1,8 @@
 // Translation of the driver's failure texts, on fixed texts and on Firebird's own words.
 #include "BaseTemporal.h"
+#include "EstadoGuardado.h"
 #include "ServidorPrueba.h"
+#include "TextosSistema.h"
 #include "db/Errores.h"
 #include "db/EstadoConexion.h"
 #include "db/Sentencias.h"
@@ -9,9 +11,6 @@
 namespace sx::db::prueba {
 namespace {
 
-const QString kLogin = QStringLiteral(
-    "El nombre de usuario o contraseña no son válidos para esta conexión. Por favor consulte a su administrador del Sistema.");
-const QString kRuta = QStringLiteral("La ruta de la base de datos no es válida. Por favor verifíque su conexión.");
 const QString kGrupo = QStringLiteral("El grupo de líneas está duplicado. Por favor verifíque antes de continuar.");
 const QString kLinea = QStringLiteral("La línea de artículos está duplicada. Por favor verifíque antes de continuar.");
 const QString kArticulo = QStringLiteral("Uno de los artículos está duplicado. Por favor verifíque antes de continuar.");
@@ -20,9 +19,7 @@ const QString kPolitica = QStringLiteral(
 
 class Traduccion : public ::testing::Test {
 protected:
-    void SetUp() override { guardado = Estado(); }
-    void TearDown() override { Estado() = guardado; }
-    EstadoConexion guardado;
+    test::EstadoGuardado estado;
 };
 
 TEST_F(Traduccion, Tabla)
@@ -32,18 +29,18 @@ TEST_F(Traduccion, Tabla)
         QString texto;
         QString mensaje;
     } casos[] = {
-        {"login", "Your user name and password are not defined. Ask your database administrator to set up a Firebird login.", kLogin},
-        {"login en mayusculas", "YOUR USER NAME AND PASSWORD ARE NOT DEFINED", kLogin},
-        {"login en minusculas, en medio", "x\nyour user name and password are not defined\ny", kLogin},
-        {"archivo, texto original", "[ODBC] File Database is not found", kRuta},
+        {"login", "Your user name and password are not defined. Ask your database administrator to set up a Firebird login.", test::kUsuarioNoValido},
+        {"login en mayusculas", "YOUR USER NAME AND PASSWORD ARE NOT DEFINED", test::kUsuarioNoValido},
+        {"login en minusculas, en medio", "x\nyour user name and password are not defined\ny", test::kUsuarioNoValido},
+        {"archivo, texto original", "[ODBC] File Database is not found", test::kRutaNoValida},
         {"archivo, texto de Firebird",
-         "I/O error during \"open\" operation for file \"/x/ACME.FDB\"\n-Error while trying to open file\n-No such file or directory", kRuta},
+         "I/O error during \"open\" operation for file \"/x/ACME.FDB\"\n-Error while trying to open file\n-No such file or directory", test::kRutaNoValida},
         {"grupo", "attempt to store duplicate value (visible to active transactions) in unique index \"KVR_MONEDERO_ARTS_GRUPOS_AK1\"", kGrupo},
         {"linea", "in unique index \"kvr_monedero_arts_lineas_ak1\"", kLinea},
         {"articulo", "attempt to store duplicate value (visible to active transactions) in unique index \"KVR_MONEDERO_ARTS_AK1\"", kArticulo},
         {"politica", "in unique index \"KVR_POLITICAS_MONEDERO_AK1\"", kPolitica},
-        {"ruta antes que politica", "KVR_POLITICAS_MONEDERO_AK1 ... File Database is not found", kRuta},
-        {"login antes que todo", "KVR_MONEDERO_ARTS_AK1 Your user name and password are not defined", kLogin},
+        {"ruta antes que politica", "KVR_POLITICAS_MONEDERO_AK1 ... File Database is not found", test::kRutaNoValida},
+        {"login antes que todo", "KVR_MONEDERO_ARTS_AK1 Your user name and password are not defined", test::kUsuarioNoValido},
         {"grupo antes que articulo", "KVR_MONEDERO_ARTS_AK1 KVR_MONEDERO_ARTS_GRUPOS_AK1", kGrupo},
         {"servidor inalcanzable", "Unable to complete network request to host \"srv1\".\n-Failed to establish a connection.", ""},
         {"archivo que no es base", "I/O error during \"read\" operation for file \"/x/y\"", ""},
@@ -114,7 +111,7 @@ TEST_F(ServidorPrivado, ClaveRechazada)
         Conexion c;
         EXPECT_FALSE(F_ConectarBD(c, destino, true));
         EXPECT_FALSE(c.abierta());
-        EXPECT_EQ(Estado().UltimoError, kLogin);
+        EXPECT_EQ(Estado().UltimoError, test::kUsuarioNoValido);
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
 }
@@ -133,10 +130,10 @@ TEST_F(ServidorPrivado, ArchivoInexistente)
     }
     Conexion c;
     EXPECT_FALSE(F_ConectarBD(c, 1, false)); // System/Config.fdb does not exist either
-    EXPECT_EQ(Estado().UltimoError, kRuta);
+    EXPECT_EQ(Estado().UltimoError, test::kRutaNoValida);
     Estado().UltimoError.clear();
     EXPECT_FALSE(F_ConectarBD(c, 2, false));
-    EXPECT_EQ(Estado().UltimoError, kRuta);
+    EXPECT_EQ(Estado().UltimoError, test::kRutaNoValida);
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
 }
 

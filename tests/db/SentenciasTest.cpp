@@ -1,23 +1,22 @@
 // The six statement operations on real embedded databases: results, messages and UltimoError.
 #include "BaseTemporal.h"
+#include "EstadoGuardado.h"
 #include "db/Errores.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
 #include "DoblesMensajes.h"
+#include "TextosSistema.h"
 
 
 namespace sx::db::prueba {
 namespace {
 
-const QString kSinMonedero = QStringLiteral("Aún no se ha conectado el monedero con la empresa de Microsip.");
-const QString kRutaInvalida = QStringLiteral("La ruta de la base de datos no es válida. Por favor verifíque su conexión.");
 const QString kPrevio = QStringLiteral("texto anterior");
 
 class Sentencias : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        guardado = Estado();
         ASSERT_TRUE(dir.isValid());
         Estado() = EstadoConexion();
         Estado().CarpetaDatos = dir.path() + u'/';
@@ -54,7 +53,6 @@ protected:
                 EXPECT_EQ(OtrosAdjuntos(r), 0) << r.toStdString();
             }
         }
-        Estado() = guardado;
     }
     qint64 cuenta(const QString &where = {})
     {
@@ -67,7 +65,7 @@ protected:
         EXPECT_EQ(m.botones, Botones::Aceptar);
     }
 
-    EstadoConexion guardado;
+    test::EstadoGuardado estado;
     QTemporaryDir dir;
     QString empresa, config;
     test::MensajeroGuion mensajes;
@@ -104,8 +102,8 @@ TEST_F(Sentencias, ConectarFallaEnSilencioConTraduccion)
         QString empresa;
         QString ultimoError;
     } casos[] = {
-        {"archivo inexistente", "NO_EXISTE", kRutaInvalida},
-        {"empresa sin elegir", "", kRutaInvalida},
+        {"archivo inexistente", "NO_EXISTE", test::kRutaNoValida},
+        {"empresa sin elegir", "", test::kRutaNoValida},
     };
     for (const auto &cs : casos) {
         SCOPED_TRACE(cs.nombre);
@@ -139,9 +137,9 @@ TEST_F(Sentencias, EjecutarSinSilencioMuestraElError)
         QString inicio; // the message starts with it
         QString contiene;
     } casos[] = {
-        {"tabla del monedero", "SELECT * FROM KVR_TIPOS_CLIENTES", kSinMonedero, ""},
-        {"otra tabla del monedero", "UPDATE KVR_FORMA_COBRO_MONEDERO SET X = 1", kSinMonedero, ""},
-        {"politicas", "DELETE FROM KVR_POLITICAS_MONEDERO", kSinMonedero, ""},
+        {"tabla del monedero", "SELECT * FROM KVR_TIPOS_CLIENTES", test::kNoConectado, ""},
+        {"otra tabla del monedero", "UPDATE KVR_FORMA_COBRO_MONEDERO SET X = 1", test::kNoConectado, ""},
+        {"politicas", "DELETE FROM KVR_POLITICAS_MONEDERO", test::kNoConectado, ""},
         // Exact case only: a lower-case name reaches the user as the raw error.
         {"nombre en minusculas entre comillas", "SELECT * FROM \"kvr_tipos_clientes\"",
          "335544569. Dynamic SQL Error\nSQL error code = -204\nTable unknown\nkvr_tipos_clientes\nAt line 1, column 15. Firebird", ""},
@@ -166,10 +164,10 @@ TEST_F(Sentencias, EjecutarSinSilencioMuestraElError)
             esError(m);
             EXPECT_TRUE(m.texto.startsWith(cs.inicio)) << m.texto.toStdString();
             EXPECT_TRUE(m.texto.contains(cs.contiene)) << m.texto.toStdString();
-            if (cs.inicio != kSinMonedero)
+            if (cs.inicio != test::kNoConectado)
                 EXPECT_TRUE(m.texto.endsWith(". Firebird")) << m.texto.toStdString();
             else
-                EXPECT_EQ(m.texto, kSinMonedero);
+                EXPECT_EQ(m.texto, test::kNoConectado);
         }
         EXPECT_EQ(Estado().UltimoError, kPrevio);
     }
@@ -302,7 +300,7 @@ TEST_F(Sentencias, ConsultarDejaFilasYCierraLaConexion)
     EXPECT_FALSE(F_ConsultarSQL(c3, rs3, "SELECT * FROM KVR_TIPOS_CLIENTES", 2));
     EXPECT_FALSE(c3.abierta());
     EXPECT_FALSE(rs3.abierto());
-    ASSERT_EQ(mensajes.textos(), QStringList({kSinMonedero}));
+    ASSERT_EQ(mensajes.textos(), QStringList({test::kNoConectado}));
 
     Estado().EmpresaActual = "OTRA";
     Conexion c4;
@@ -310,7 +308,7 @@ TEST_F(Sentencias, ConsultarDejaFilasYCierraLaConexion)
     EXPECT_FALSE(F_ConsultarSQL(c4, rs4, "SELECT ID FROM T", 2));
     EXPECT_FALSE(rs4.abierto());
     EXPECT_EQ(mensajes.mostrados.size(), 1);
-    EXPECT_EQ(Estado().UltimoError, kRutaInvalida);
+    EXPECT_EQ(Estado().UltimoError, test::kRutaNoValida);
 }
 
 // A caller's open connection handed to the shortcuts is refused, and its
@@ -400,7 +398,7 @@ TEST_F(Sentencias, ObtenerDatoEnBaseInutilizable)
     Estado().EmpresaActual = "OTRA";
     EXPECT_EQ(F_ObtenerDato("EXECUTE PROCEDURE GEN_CATALOGO_ID", "CATALOGO_ID"), "");
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
-    EXPECT_EQ(Estado().UltimoError, kRutaInvalida);
+    EXPECT_EQ(Estado().UltimoError, test::kRutaNoValida);
 }
 
 TEST_F(Sentencias, BloqueoEnSilencioFallaAlInstante)

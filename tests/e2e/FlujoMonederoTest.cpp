@@ -6,6 +6,7 @@
 // is refused.
 #include "LecturaPrueba.h"
 #include "EntornoInicio.h"
+#include "TextosSistema.h"
 
 #include "editors/AbrirDesdeLista.h"
 #include "editors/EditorBase.h"
@@ -156,7 +157,7 @@ TEST_F(FlujoMonedero, PolicySetUpInTheWindowsCreditsASaleAndGuardsTheBalance)
     ASSERT_TRUE(conectar);
     EXPECT_EQ(conectar->text(), QStringLiteral("&Conectar monedero"));
     QTest::mouseClick(config, Qt::LeftButton, {}, config->actionGeometry(conectar).center());
-    ASSERT_EQ(mensajes.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+    ASSERT_EQ(mensajes.textos(), QStringList{test::kConectado});
     mensajes.mostrados.clear();
     activar(p);
 

@@ -349,7 +349,7 @@ TEST_F(PruebaBuscar, UnreachableCompanyLeavesTheListEmpty)
     db::Estado().EmpresaActual = QStringLiteral("NOEXISTE");
     buscar(kBuscarArticulosNombre, QStringLiteral("zirconio"));
     EXPECT_EQ(resultados()->RowCount(), 0);
-    esperarMensaje(QStringLiteral("La ruta de la base de datos no es válida. Por favor verifíque su conexión."),
+    esperarMensaje(kRutaNoValida,
                    Icono::Error);
 }
 

@@ -19,6 +19,9 @@ const QString kTxt = QStringLiteral("TxtNombreTipoCliente");
 
 class CicloEditor : public PruebaEditores {
 protected:
+    // Works as the company fixture's SYSDBA.
+    QString usuarioSesion() const override { return QString(); }
+
     TiposClientes *editor() { return static_cast<TiposClientes *>(EditorBase::Ventana(TiposClientes::kForma)); }
 
     // Opens a customer type from the list shown, as the main window does.

@@ -18,12 +18,13 @@ const QString kMsgTipo =
 
 class PruebaFormasCobro : public PruebaEditores {
 protected:
+    PruebaFormasCobro() : PruebaEditores({QStringLiteral("FORMAS_COBRO"), QStringLiteral("FORMA_COBRO_ID")}) {}
+
     void SetUp() override
     {
         PruebaEditores::SetUp();
         if (HasFatalFailure())
             return;
-        db::Estado().UsuarioSesion = QStringLiteral("CAJERO1");
         peso = idDe(QStringLiteral("MONEDAS"), QStringLiteral("Peso mexicano"));
         dolar = idDe(QStringLiteral("MONEDAS"), QStringLiteral("Dólar estadounidense"));
         ASSERT_GT(peso, 0);
@@ -38,13 +39,7 @@ protected:
         return static_cast<FormasCobro *>(EditorBase::Ventana(FormasCobro::kForma));
     }
 
-    FormasCobro *nueva()
-    {
-        FormasCobro *e = EditorBase::AbrirNuevo<FormasCobro>(lista(), principal);
-        if (e)
-            activar(e);
-        return e;
-    }
+    FormasCobro *nueva() { return abrirNuevo<FormasCobro>(); }
 
     void marcar(int id)
     {
@@ -56,17 +51,7 @@ protected:
     // The marked methods, as "id:flag" texts.
     QStringList marcas()
     {
-        return filas(QStringLiteral("SELECT FORMA_COBRO_ID, USAR_MONEDERO FROM KVR_FORMA_COBRO_MONEDERO ORDER BY 1"));
-    }
-
-    QString campo(int id, const QString &columna)
-    {
-        return valorDe(QStringLiteral("FORMAS_COBRO"), QStringLiteral("FORMA_COBRO_ID"), id, columna);
-    }
-
-    QString marcaEnLista(int id)
-    {
-        return lista()->CellText(filaDe(QStringLiteral("FORMA_COBRO_ID"), id), QStringLiteral("USAR_MONEDERO"));
+        return filas(QStringLiteral("SELECT FORMA_COBRO_ID, USAR_MONEDERO FROM KVR_FORMA_COBRO_MONEDERO ORDER BY 1"), u':');
     }
 
     static QComboBox *tipo(QWidget *e) { return hijo<QComboBox>(e, QStringLiteral("CboTipo")); }

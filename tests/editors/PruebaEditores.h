@@ -1,8 +1,8 @@
 #pragma once
 // Set-up of the editor tests: the stand-in company with the wallet installed,
-// the scripted message seam, the main window showing a list (its rows open
-// through F_AbrirDesdeLista), private per-user settings, and small helpers to
-// drive an editor with real key and mouse events.
+// the scripted message seam, private per-user settings, a cashier's session,
+// the main window showing a list (its rows open through F_AbrirDesdeLista),
+// and small helpers to drive an editor with real key and mouse events.
 #include "LecturaPrueba.h"
 #include "Impresion.h"
 #include "Teclado.h"
@@ -29,8 +29,22 @@ QT_END_NAMESPACE
 
 namespace sx::test {
 
+// The session user the editors' audit columns record.
+inline const QString kCajero = QStringLiteral("CAJERO1");
+
+// A catalogue an editor works on: its table and id column.
+struct Catalogo {
+    QString tabla;
+    QString columnaId;
+};
+
 class PruebaEditores : public PruebaEmpresa {
 protected:
+    PruebaEditores() = default;
+    explicit PruebaEditores(Catalogo catalogo) : catalogo_(std::move(catalogo)) {}
+
+    QString usuarioSesion() const override { return kCajero; }
+
     inline static const QStringList kFormas = {QStringLiteral("FormasCobro"), QStringLiteral("TiposClientes"),
                                                QStringLiteral("PoliticasMonedero")};
 
@@ -39,9 +53,6 @@ protected:
         PruebaEmpresa::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(config.isValid());
-        anteriorConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         Principal::EstablecerAbridorRegistros(&F_AbrirDesdeLista);
         principal = new Principal;
         principal->show();
@@ -56,7 +67,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QString &forma : kFormas)
             EXPECT_FALSE(EditorBase::Abierto(forma)) << forma.toStdString();
-        qputenv("XDG_CONFIG_HOME", anteriorConfig);
         if (!HasFailure() && QFile::exists(erp().rutaEmpresa())) {
             EXPECT_EQ(adjuntos(), 0) << "an editor left a connection open";
         }
@@ -69,21 +79,6 @@ protected:
         return Adjuntos(erp().rutaEmpresa());
     }
 
-    // Every row of a query, its fields joined by sep, in the query's order.
-    QStringList filas(const QString &consulta, QChar sep = u':')
-    {
-        erpsim::Consulta c = erpsim::Consultar(erp().rutaEmpresa(), consulta);
-        EXPECT_TRUE(c.ok) << c.error.toStdString();
-        QStringList r;
-        for (c.rs.moveFirst(); c.ok && !c.rs.eof(); c.rs.moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < c.rs.campos(); ++i)
-                campos << c.rs.campo(i).aTexto();
-            r << campos.join(sep);
-        }
-        return r;
-    }
-
     // One column of the row of a catalogue whose id column holds id.
     QString valorDe(const QString &tabla, const QString &columnaId, int id, const QString &columna)
     {
@@ -93,7 +88,26 @@ protected:
             .aTexto();
     }
 
+    // One column of the catalogue's row with that id.
+    QString campo(int id, const QString &columna) { return valorDe(catalogo_.tabla, catalogo_.columnaId, id, columna); }
+
     Grid *lista() { return principal->GridVista(); }
+
+    // The wallet mark the list shows for the catalogue's row with that id.
+    QString marcaEnLista(int id)
+    {
+        return lista()->CellText(filaDe(catalogo_.columnaId, id), QStringLiteral("USAR_MONEDERO"));
+    }
+
+    // A new record of the editor E, its window active.
+    template <class E>
+    E *abrirNuevo()
+    {
+        E *e = EditorBase::AbrirNuevo<E>(lista(), principal);
+        if (e)
+            activar(e);
+        return e;
+    }
 
     void mostrarLista(const QString &clave)
     {
@@ -155,10 +169,20 @@ protected:
     }
 
     // Types a text one key press at a time (Latin-1 characters have their own keys).
-    static void teclear(const QString &texto)
+    static void teclear(const QString &texto) { Teclear(texto); }
+
+    // After the save key: F6 has closed the window, F5 leaves it showing an
+    // empty new record.
+    static void esperarTrasGuardar(const QPointer<EditorBase> &ventana, Qt::Key guardar)
     {
-        for (QChar c : texto)
-            pulsar(Qt::Key(c.toUpper().unicode()), QString(c));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (guardar == Qt::Key_F6) {
+            EXPECT_FALSE(ventana);
+        } else {
+            ASSERT_TRUE(ventana);
+            EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
+            EXPECT_TRUE(ventana->CajaNombre()->text().isEmpty());
+        }
     }
 
     // A question, exactly as asked.
@@ -171,9 +195,10 @@ protected:
         EXPECT_EQ(m.predeterminada, predeterminada);
     }
 
-    QTemporaryDir config;
-    QByteArray anteriorConfig;
     QPointer<Principal> principal;
+
+private:
+    Catalogo catalogo_;
 };
 
 } // namespace sx::test

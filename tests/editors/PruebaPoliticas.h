@@ -25,7 +25,6 @@ protected:
         PruebaEditores::SetUp();
         if (HasFatalFailure())
             return;
-        db::Estado().UsuarioSesion = QStringLiteral("CAJERO1");
         ConectarEditores();
         mostrarLista(kListaPoliticas);
         varios = idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Varios"));
@@ -99,21 +98,6 @@ protected:
                                                       "WHERE NOMBRE = '")
                                        + QString(nombre).replace(QLatin1Char('\''), QStringLiteral("''"))
                                        + QStringLiteral("'")));
-    }
-
-    // Rows of a query as "a|b|c" texts.
-    QStringList filas(const QString &consulta)
-    {
-        erpsim::Consulta c = erpsim::Consultar(erp().rutaEmpresa(), consulta);
-        EXPECT_TRUE(c.ok) << consulta.toStdString() << ": " << c.error.toStdString();
-        QStringList r;
-        for (c.rs.moveFirst(); !c.rs.eof(); c.rs.moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < c.rs.campos(); ++i)
-                campos << c.rs.campo(i).aTexto();
-            r << campos.join(u'|');
-        }
-        return r;
     }
 
     // The stored percentage sets of a policy, as "name|percentage" in name order.

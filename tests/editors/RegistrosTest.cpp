@@ -14,29 +14,7 @@ namespace {
 
 class PruebaRegistros : public PruebaEmpresa {
 protected:
-    void SetUp() override
-    {
-        PruebaEmpresa::SetUp();
-        if (HasFatalFailure())
-            return;
-        db::Estado().UsuarioSesion = QStringLiteral("CAJERO1");
-    }
-
-    // Every row of a query, its fields joined by "|".
-    QStringList filas(const QString &consulta)
-    {
-        erpsim::Consulta c = erpsim::Consultar(erp().rutaEmpresa(), consulta);
-        EXPECT_TRUE(c.ok) << consulta.toStdString() << ": " << c.error.toStdString();
-        QStringList r;
-        for (c.rs.moveFirst(); c.ok && !c.rs.eof(); c.rs.moveNext()) {
-            QStringList campos;
-            for (int i = 0; i < c.rs.campos(); ++i)
-                campos << c.rs.campo(i).aTexto();
-            r << campos.join(u'|');
-        }
-        return r;
-    }
-    QString fila(const QString &consulta) { return filas(consulta).value(0); }
+    QString usuarioSesion() const override { return QStringLiteral("CAJERO1"); }
 };
 
 // ---- customer types ---------------------------------------------------------------

@@ -28,7 +28,6 @@ protected:
         PruebaEditores::SetUp();
         if (HasFatalFailure())
             return;
-        db::Estado().UsuarioSesion = QStringLiteral("CAJERO1");
         std::tie(existente, avance, guardar) = GetParam();
     }
 
@@ -41,14 +40,7 @@ protected:
         QPointer<EditorBase> ventana(e);
         pulsar(guardar);
         EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (guardar == Qt::Key_F6) {
-            EXPECT_FALSE(ventana);
-        } else {
-            ASSERT_TRUE(ventana);
-            EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
-            EXPECT_TRUE(ventana->CajaNombre()->text().isEmpty());
-        }
+        esperarTrasGuardar(ventana, guardar);
     }
 
     // The list row of the record and the count of the status bar.

@@ -170,14 +170,7 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
     EXPECT_EQ(lista()->CellText(fila, QStringLiteral("PCTJE_MONEDERO")), pctjeMostrado);
     EXPECT_EQ(cuenta(), QStringLiteral("No. de registros: ") + QString::number(lista()->RowCount()));
 
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (guardar == Qt::Key_F6) {
-        EXPECT_FALSE(ventana);
-    } else {
-        ASSERT_TRUE(ventana);
-        EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
-        EXPECT_TRUE(nombre(ventana)->text().isEmpty());
-    }
+    esperarTrasGuardar(ventana.data(), guardar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Politica, RecorridoPolitica,

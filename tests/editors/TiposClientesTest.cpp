@@ -12,13 +12,7 @@ const QString kTxt = QStringLiteral("TxtNombreTipoCliente");
 
 class PruebaTiposClientes : public PruebaEditores {
 protected:
-    void SetUp() override
-    {
-        PruebaEditores::SetUp();
-        if (HasFatalFailure())
-            return;
-        db::Estado().UsuarioSesion = QStringLiteral("CAJERO1");
-    }
+    PruebaTiposClientes() : PruebaEditores({QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("TIPO_CLIENTE_ID")}) {}
 
     int tipoId(const QString &nombre) { return idDe(QStringLiteral("TIPOS_CLIENTES"), nombre); }
 
@@ -31,13 +25,7 @@ protected:
         return e;
     }
 
-    TiposClientes *nuevo()
-    {
-        TiposClientes *e = EditorBase::AbrirNuevo<TiposClientes>(lista(), principal);
-        if (e)
-            activar(e);
-        return e;
-    }
+    TiposClientes *nuevo() { return abrirNuevo<TiposClientes>(); }
 
     void marcar(int id)
     {
@@ -48,23 +36,13 @@ protected:
     // Every wallet row as "id:flag".
     QStringList filasMonedero()
     {
-        return filas(QStringLiteral("SELECT TIPO_CLIENTE_ID, USAR_MONEDERO FROM KVR_TIPOS_CLIENTES ORDER BY 1"));
+        return filas(QStringLiteral("SELECT TIPO_CLIENTE_ID, USAR_MONEDERO FROM KVR_TIPOS_CLIENTES ORDER BY 1"), u':');
     }
 
     // Every type as "name=ES_PREDET", in name order.
     QStringList predeterminados()
     {
         return filas(QStringLiteral("SELECT NOMBRE, ES_PREDET FROM TIPOS_CLIENTES ORDER BY NOMBRE"), u'=');
-    }
-
-    QString campo(int id, const QString &columna)
-    {
-        return valorDe(QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("TIPO_CLIENTE_ID"), id, columna);
-    }
-
-    QString marcaEnLista(int id)
-    {
-        return lista()->CellText(filaDe(QStringLiteral("TIPO_CLIENTE_ID"), id), QStringLiteral("USAR_MONEDERO"));
     }
 
     static QCheckBox *casilla(QWidget *e) { return hijo<QCheckBox>(e, QStringLiteral("ChkUsarParaMonedero")); }

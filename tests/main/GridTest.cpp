@@ -31,6 +31,7 @@ using sx::LineasGrid;
 using sx::ResultadoEdicion;
 using sx::TipoCelda;
 using sx::test::Pulsar;
+using sx::test::Teclear;
 
 // Collects what QAbstractItemModelTester reports in its warning mode.
 QStringList gFallosModelo;
@@ -45,15 +46,6 @@ void dobleClic(QWidget *w, const QPoint &pos)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
-}
-
-void escribir(const QString &texto)
-{
-    for (QChar c : texto) {
-        const Qt::Key k = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
-                                       : Qt::Key(c.unicode());
-        Pulsar(k, QString(c));
-    }
 }
 
 // A shown window holding a grid with the columns of a policy list:
@@ -619,7 +611,7 @@ TEST_F(GridTest, SolicitudDeEdicionCancelableYSoloLectura)
     EXPECT_EQ(grid->CellValue(1, 3), QVariant(1));
     EXPECT_EQ(pedidas.last(), qMakePair(1, 3));
     grid->SetCurCell(2, 1);
-    escribir(QStringLiteral("x"));
+    Teclear(QStringLiteral("x"));
     EXPECT_FALSE(grid->Editing());
     EXPECT_EQ(grid->CellText(2, 1), QStringLiteral("Manzana"));
 
@@ -639,7 +631,7 @@ TEST_F(GridTest, SolicitudDeEdicionCancelableYSoloLectura)
     EXPECT_FALSE(grid->StartEdit(2, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 3).center());
     grid->SetCurCell(2, 1);
-    escribir(QStringLiteral("x"));
+    Teclear(QStringLiteral("x"));
     EXPECT_EQ(pedidas.size(), antes);
     EXPECT_FALSE(grid->Editing());
     EXPECT_EQ(grid->CellValue(1, 3), QVariant(0));
@@ -665,7 +657,7 @@ TEST_F(GridTest, EdicionConTecladoYConfirmacion)
 
     // Typing on a cell opens its editor with what was typed.
     grid->SetCurCell(1, 2);
-    escribir(QStringLiteral("4a.5.x"));
+    Teclear(QStringLiteral("4a.5.x"));
     ASSERT_TRUE(grid->Editing());
     EXPECT_EQ(grid->EditRow(), 1);
     EXPECT_EQ(grid->EditCol(), 2);
@@ -726,7 +718,7 @@ TEST_F(GridTest, TeclasDelEditorConsumibles)
     });
     ASSERT_TRUE(grid->StartEdit(1, 1));
     grid->SetEditorText(QString());
-    escribir(QStringLiteral("Ki"));
+    Teclear(QStringLiteral("Ki"));
     Pulsar(Qt::Key_F4);
     Pulsar(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(abajo, (QList<int>{Qt::Key_K, Qt::Key_I, Qt::Key_F4, Qt::Key_Return}));
@@ -857,30 +849,30 @@ TEST_F(GridTest, BusquedaAlTeclear)
     });
     grid->SetCurCell(3, 1);
     QSignalSpy solicitudes(grid, &Grid::solicitudEdicion);
-    escribir(QStringLiteral("manz"));
+    Teclear(QStringLiteral("manz"));
     EXPECT_EQ(grid->CurRow(), 2);
     EXPECT_FALSE(grid->Editing()); // search, not edit
     EXPECT_EQ(solicitudes.count(), 0);
 
     // After a pause the same letter walks through the rows that start with it.
     QTest::qWait(1100);
-    escribir(QStringLiteral("m"));
+    Teclear(QStringLiteral("m"));
     EXPECT_EQ(grid->CurRow(), 4);
-    escribir(QStringLiteral("m"));
+    Teclear(QStringLiteral("m"));
     EXPECT_EQ(grid->CurRow(), 1);
     QTest::qWait(1100);
-    escribir(QStringLiteral("q")); // nothing starts with it: stays
+    Teclear(QStringLiteral("q")); // nothing starts with it: stays
     EXPECT_EQ(grid->CurRow(), 1);
 
     grid->SetCurCell(1, 2); // another column: its own search
-    escribir(QStringLiteral("2"));
+    Teclear(QStringLiteral("2"));
     EXPECT_EQ(grid->CurRow(), 2);
     EXPECT_EQ(grid->SearchCol(), 2);
 
     grid->SetCurCell(1, 1);
     grid->SetSearchCol(0);
     QTest::qWait(1100);
-    escribir(QStringLiteral("p"));
+    Teclear(QStringLiteral("p"));
     EXPECT_EQ(grid->CurRow(), 1); // search off: typing edits instead
     EXPECT_TRUE(grid->Editing());
     grid->CancelEdit();

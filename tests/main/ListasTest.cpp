@@ -131,7 +131,7 @@ TEST_F(PruebaListas, BaseDeDatosQueNoAbreLoDiceYDejaLaListaVacia)
 {
     ASSERT_TRUE(QFile::remove(erp().rutaEmpresa()));
     mostrar(kListaFormasCobro);
-    esperarMensaje(QStringLiteral("La ruta de la base de datos no es válida. Por favor verifíque su conexión."),
+    esperarMensaje(sx::test::kRutaNoValida,
                    Icono::Error);
     EXPECT_EQ(grid->RowCount(), 0);
     EXPECT_EQ(grid->ColCount(), 3);

@@ -1,6 +1,7 @@
 // saldexa-admin: the install driver from the command line, on real stand-in
 // company databases.
 #include "EmpresaPrueba.h"
+#include "TextosSistema.h"
 #include "Proceso.h"
 #include "ServidorPrueba.h"
 #include "schema/Verificacion.h"
@@ -9,7 +10,6 @@ namespace sx::prueba {
 namespace {
 
 const QString kAdmin = QStringLiteral(SALDEXA_ADMIN);
-const QString kExito = QStringLiteral("El Saldexa se ha conectado con Microsip.");
 
 class Admin : public EmpresaPrueba {
 protected:
@@ -30,14 +30,14 @@ TEST_F(Admin, InstallsToTheLatestVersionAndASecondRunChangesNothing)
     ASSERT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
     for (int paso = 1; paso <= kVersionMonedero; ++paso)
         EXPECT_TRUE(s.out.contains(QStringLiteral("Paso %1 de %2").arg(paso).arg(kVersionMonedero))) << s.out.toStdString();
-    EXPECT_TRUE(s.out.contains(QStringLiteral("[informacion] Telvoro ..::Saldexa::..: ") + kExito)) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("[informacion] Telvoro ..::Saldexa::..: ") + test::kConectado)) << s.out.toStdString();
     const QStringList registro = Registro();
     EXPECT_EQ(registro.size(), kVersionMonedero);
 
     s = Admin_(QStringLiteral("install"));
     EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
     EXPECT_FALSE(s.out.contains(QStringLiteral("Paso"))) << s.out.toStdString();
-    EXPECT_TRUE(s.out.contains(kExito));
+    EXPECT_TRUE(s.out.contains(test::kConectado));
     EXPECT_EQ(Registro(), registro);
 
     s = Admin_(QStringLiteral("version"));
@@ -50,7 +50,7 @@ TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
     Ejecutar(ruta, QStringLiteral("CREATE TABLE KVR_MONEDERO_PV (X INTEGER)"));
     Salida s = Admin_(QStringLiteral("install"));
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_FALSE(s.out.contains(kExito));
+    EXPECT_FALSE(s.out.contains(test::kConectado));
     EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de 10"))) << s.err.toStdString();
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.out, QStringLiteral("1\n"));
@@ -262,7 +262,7 @@ TEST_F(Admin, ThroughAServerThePasswordCounts)
 
     s = Admin_(QStringLiteral("install"), {QStringLiteral("--server"), servidor, QStringLiteral("--password"), clave});
     EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
-    EXPECT_TRUE(s.out.contains(kExito));
+    EXPECT_TRUE(s.out.contains(test::kConectado));
     EXPECT_EQ(Registro().size(), kVersionMonedero);
 
     // verify takes the same connection: a wrong password is an error of the run.

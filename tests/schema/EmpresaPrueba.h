@@ -10,6 +10,7 @@
 #include "db/Sentencias.h"
 #include "schema/Instalador.h"
 #include "DoblesMensajes.h"
+#include "TextosSistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ protected:
         test::MensajeroGuion m;
         F_ConectarMonedero();
         ASSERT_EQ(VersionInstalada(), kVersionMonedero);
-        ASSERT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+        ASSERT_EQ(m.textos(), QStringList{test::kConectado});
     }
 
     // Installs steps 0 to ultimo by hand, each in its own committed transaction.

@@ -1,6 +1,7 @@
 // The install driver against a real stand-in company database: the register,
 // every step, one transaction per step, and what the user is shown.
 #include "EmpresaPrueba.h"
+#include "TextosSistema.h"
 
 #include "db/Sentencias.h"
 
@@ -9,8 +10,6 @@
 
 namespace sx::prueba {
 namespace {
-
-const QString kExito = QStringLiteral("El Saldexa se ha conectado con Microsip.");
 
 const QStringList kTablasMonedero = {
     QStringLiteral("KVR_FORMA_COBRO_MONEDERO"), QStringLiteral("KVR_POLITICAS_MONEDERO"),
@@ -61,7 +60,7 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
     const QDateTime despues = QDateTime::currentDateTime().addSecs(1);
 
     ASSERT_EQ(m.mostrados.size(), 1);
-    EXPECT_EQ(m.mostrados[0].texto, kExito);
+    EXPECT_EQ(m.mostrados[0].texto, test::kConectado);
     EXPECT_EQ(m.mostrados[0].icono, Icono::Informacion);
     EXPECT_EQ(m.mostrados[0].titulo, QStringLiteral("Telvoro ..::Saldexa::.."));
 
@@ -165,7 +164,7 @@ TEST_F(Instalacion, AgainRunsNoStepWritesNothingAndSaysSo)
 
     test::MensajeroGuion m;
     EXPECT_TRUE(Conectar().empty());
-    EXPECT_EQ(m.textos(), QStringList{kExito});
+    EXPECT_EQ(m.textos(), QStringList{test::kConectado});
     EXPECT_EQ(Registro(), antes);
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM ATRIBUTOS WHERE NOMBRE_COLUMNA = 'SALDO_MONEDERO'")),
               QStringLiteral("1"));
@@ -180,7 +179,7 @@ TEST_F(Instalacion, FromVersionFourRunsOnlyTheMissingSteps)
 
     test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(5, kVersionMonedero));
-    EXPECT_EQ(m.textos(), QStringList{kExito});
+    EXPECT_EQ(m.textos(), QStringList{test::kConectado});
     const QStringList registro = Registro();
     ASSERT_EQ(registro.size(), kVersionMonedero);
     EXPECT_EQ(registro.mid(0, 4), primeros);
@@ -206,7 +205,7 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_MONEDERO_PV"));
     test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(2, kVersionMonedero));
-    EXPECT_EQ(m.textos(), QStringList{kExito});
+    EXPECT_EQ(m.textos(), QStringList{test::kConectado});
     EXPECT_EQ(Relaciones(kTablasMonedero), 7);
 }
 
@@ -247,7 +246,7 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_BLOQUEA_SALDO"));
     test::MensajeroGuion m;
     EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
-    EXPECT_EQ(m.textos(), QStringList{kExito});
+    EXPECT_EQ(m.textos(), QStringList{test::kConectado});
     EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(objetos(), QStringLiteral("2"));
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO "

@@ -946,7 +946,7 @@ TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
 
     test::MensajeroGuion m;
     F_ConectarMonedero();
-    EXPECT_EQ(m.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});
+    EXPECT_EQ(m.textos(), QStringList{test::kConectado});
     ASSERT_EQ(VersionInstalada(), kVersionMonedero);
     Cuadra(QStringLiteral("59.75"));
     Cuadra(QStringLiteral("30.00"), otro);

@@ -1,6 +1,7 @@
 // The login form and the login procedure with the start-up sequence behind it.
 #include "EntornoInicio.h"
 #include "ServidorPrueba.h"
+#include "TextosSistema.h"
 
 #include "config/Catalogo.h"
 #include "config/Conexiones.h"
@@ -20,9 +21,6 @@
 namespace sx::prueba {
 namespace {
 
-const QString kNoValidos = QStringLiteral(
-    "El nombre de usuario o contraseña no son válidos para esta conexión. Por favor consulte a su administrador del Sistema.");
-const QString kRutaNoValida = QStringLiteral("La ruta de la base de datos no es válida. Por favor verifíque su conexión.");
 const QString kSoloSysdba = QStringLiteral("Sólo se puede accesar usando la clave de SYSDBA.");
 const QString kSinLlave = QStringLiteral("No se ha especificado Llave.");
 
@@ -353,7 +351,7 @@ TEST_F(LoginPrueba, ConexionVaciaEnElPrimerIntentoNoEncuentraLaBase)
     const QString r = F_IniciarSesion(perfil, QString(), QStringLiteral("SYSDBA"), QStringLiteral("x"));
     EXPECT_EQ(mensajes.textos(), (QStringList{kSinLlave, kSinLlave, kSinLlave}));
     EXPECT_EQ(db::Estado().RutaConfiguracion, QStringLiteral("System\\Config.fdb"));
-    EXPECT_EQ(r, kRutaNoValida);
+    EXPECT_EQ(r, test::kRutaNoValida);
 }
 
 TEST_F(LoginPrueba, TipoDesconocidoConservaLaCarpetaAnterior)
@@ -388,7 +386,7 @@ TEST_F(LoginPrueba, BaseInexistenteEnLocal)
     Login *l = abrirLogin();
     entrar(l, QStringLiteral("SYSDBA"), QStringLiteral("x"));
     ASSERT_EQ(mensajes.mostrados.size(), 1);
-    esperarMensaje(0, kRutaNoValida, Icono::Error);
+    esperarMensaje(0, test::kRutaNoValida, Icono::Error);
     EXPECT_TRUE(txt(l, "TxtContrasena")->hasFocus());
     EXPECT_TRUE(l->isVisible());
     EXPECT_EQ(config(QStringLiteral("SYSDBA"), QStringLiteral("Pwd")), QString());
@@ -421,10 +419,10 @@ TEST_F(LoginServidor, FallasTraducidasDejanElFocoEnLaContrasena)
         QString conexion, usuario, clave, claveGuardada, mensaje;
     } casos[] = {
         {"contraseña rechazada", QStringLiteral("Servidor"), QStringLiteral("SYSDBA"), QStringLiteral("mala"), QString(),
-         kNoValidos},
+         test::kUsuarioNoValido},
         {"otro usuario con una clave guardada equivocada", QStringLiteral("Servidor"), QStringLiteral("cajero"),
-         QStringLiteral("no-cuenta"), QStringLiteral("vieja"), kNoValidos},
-        {"base inexistente", QStringLiteral("Perdida"), QStringLiteral("SYSDBA"), srv.clave, QString(), kRutaNoValida},
+         QStringLiteral("no-cuenta"), QStringLiteral("vieja"), test::kUsuarioNoValido},
+        {"base inexistente", QStringLiteral("Perdida"), QStringLiteral("SYSDBA"), srv.clave, QString(), test::kRutaNoValida},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -1,5 +1,6 @@
 // The company selection form and the company list behind it.
 #include "EntornoInicio.h"
+#include "TextosSistema.h"
 
 #include "db/Driver.h"
 #include "main/Grid.h"
@@ -148,7 +149,7 @@ TEST_F(SelEmpresaPrueba, CargaFallidaNoRompeElFormulario)
     EXPECT_EQ(s->grid()->RowCount(), 0);
     EXPECT_TRUE(mensajes.mostrados.isEmpty());
     EXPECT_EQ(db::Estado().UltimoError,
-              QStringLiteral("La ruta de la base de datos no es válida. Por favor verifíque su conexión."));
+              test::kRutaNoValida);
     QTest::mouseClick(s->findChild<QPushButton *>(QStringLiteral("BtnAceptar")), Qt::LeftButton);
     EXPECT_TRUE(s->isVisible());
 }

@@ -30,11 +30,7 @@ void pulsar(Qt::Key tecla, const QString &texto = QString())
 
 void escribir(const QString &texto)
 {
-    for (QChar c : texto) {
-        const Qt::Key k = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
-                                       : Qt::Key(c.unicode());
-        pulsar(k, QString(c));
-    }
+    EXPECT_TRUE(sx::test::Teclear(texto)) << "a key had no widget to be released on";
 }
 
 // A shown window with a completing combo (Abono, Abril), a second combo and two

@@ -208,6 +208,22 @@ std::vector<int> Ids(const QString &ruta, const QString &sql)
 
 // ---- Posting a 10-line sale ------------------------------------------------
 
+// The wallet configured as an office would: a method, every customer type,
+// one active policy. Returns the method's id.
+int ConfigurarMonedero(const QString &ruta)
+{
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero')")),
+           "forma");
+    const int monedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO VALUES (%1, 'S')").arg(monedero)), "marca");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES SELECT TIPO_CLIENTE_ID, 'S' FROM TIPOS_CLIENTES")),
+           "tipos");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, "
+                                                 "PCTJE_MONEDERO, ACTIVO) VALUES (-1, 'General', 3, 'S')")),
+           "política");
+    return monedero;
+}
+
 void BancoAplicacion(const QString &carpeta, int documentos)
 {
     erpsim::Opciones o;
@@ -220,17 +236,8 @@ void BancoAplicacion(const QString &carpeta, int documentos)
     const QString rutaCon = erpsim::RutaEmpresa(carpeta, con), rutaSin = erpsim::RutaEmpresa(carpeta, sin);
     Instalar(carpeta, con);
 
-    // The wallet configured as an office would: a method, every customer type,
-    // one active policy with line and article percentages.
-    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero')")),
-           "forma");
-    const int monedero = erpsim::IdPorNombre(rutaCon, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
-    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO VALUES (%1, 'S')").arg(monedero)), "marca");
-    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES SELECT TIPO_CLIENTE_ID, 'S' FROM TIPOS_CLIENTES")),
-           "tipos");
-    Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, "
-                                                    "PCTJE_MONEDERO, ACTIVO) VALUES (-1, 'General', 3, 'S')")),
-           "política");
+    // The wallet configured, with line and article percentages on its policy.
+    const int monedero = ConfigurarMonedero(rutaCon);
     const int politica = Id(rutaCon, QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO"));
     Exigir(erpsim::Ejecutar(rutaCon, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS_LINEAS (MONEDERO_ART_LINEA_ID, "
                                                     "POLITICA_MONEDERO_ID, LINEA_ARTICULO_ID, PCTJE_MONEDERO) "
@@ -350,22 +357,6 @@ void BancoAplicacion(const QString &carpeta, int documentos)
 }
 
 // ---- A customer's balance as the ledger grows ------------------------------
-
-// The wallet configured in a ledger company: a method, every customer type,
-// one active policy.
-int ConfigurarMonedero(const QString &ruta)
-{
-    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero')")),
-           "forma");
-    const int monedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
-    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO VALUES (%1, 'S')").arg(monedero)), "marca");
-    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES SELECT TIPO_CLIENTE_ID, 'S' FROM TIPOS_CLIENTES")),
-           "tipos");
-    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, "
-                                                 "PCTJE_MONEDERO, ACTIVO) VALUES (-1, 'General', 3, 'S')")),
-           "política");
-    return monedero;
-}
 
 // tiempos, when given, gets the seconds the fill of the running balances and
 // one verification took.
