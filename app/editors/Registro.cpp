@@ -32,6 +32,29 @@ int TomarIdCatalogo()
     return 0;
 }
 
+bool PrepararGuardado(short estado, int &id)
+{
+    if (estado == ESTADO_CONSULTA)
+        return false;
+    if (estado == ESTADO_NUEVO) {
+        id = TomarIdCatalogo();
+        return id > 0;
+    }
+    return true;
+}
+
+bool EjecutarEnTransaccion(const QStringList &sentencias)
+{
+    db::Conexion c;
+    if (!ConectarEmpresa(c, true))
+        return false;
+    // A failure leaves the transaction uncommitted; it goes with the connection.
+    for (const QString &sentencia : sentencias)
+        if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
+            return false;
+    return db::F_DesconectarBD(c, true);
+}
+
 int Caracteres(const QString &texto) { return static_cast<int>(texto.toUcs4().size()); }
 
 } // namespace sx

@@ -52,13 +52,8 @@ QStringList RegistroFormaCobro::Sentencias(qint64 marcada) const
 
 bool RegistroFormaCobro::Guardar()
 {
-    if (estado == ESTADO_CONSULTA)
+    if (!PrepararGuardado(estado, datos.id))
         return false;
-    if (estado == ESTADO_NUEVO) {
-        datos.id = TomarIdCatalogo();
-        if (datos.id <= 0)
-            return false;
-    }
     if (!cuando.isValid())
         cuando = QDateTime::currentDateTime();
     qint64 marcada = 0;
@@ -66,14 +61,7 @@ bool RegistroFormaCobro::Guardar()
         // Read on a connection of its own: the committed mark decides.
         marcada = db::ValorEntero(db::F_ObtenerDato(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"),
                                                     QStringLiteral("FORMA_COBRO_ID")));
-    db::Conexion c;
-    if (!ConectarEmpresa(c, true))
-        return false;
-    // Any failure leaves the transaction uncommitted; it goes with the connection.
-    for (const QString &sentencia : Sentencias(marcada))
-        if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
-            return false;
-    return db::F_DesconectarBD(c, true);
+    return EjecutarEnTransaccion(Sentencias(marcada));
 }
 
 } // namespace sx

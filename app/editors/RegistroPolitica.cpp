@@ -163,13 +163,8 @@ QStringList RegistroPolitica::Sentencias() const
 
 bool RegistroPolitica::Guardar()
 {
-    if (estado == ESTADO_CONSULTA)
+    if (!PrepararGuardado(estado, datos.id))
         return false;
-    if (estado == ESTADO_NUEVO) {
-        datos.id = TomarIdCatalogo();
-        if (datos.id <= 0)
-            return false;
-    }
     if (!cuando.isValid())
         cuando = QDateTime::currentDateTime();
     db::Conexion c;

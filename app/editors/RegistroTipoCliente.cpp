@@ -39,22 +39,10 @@ QStringList RegistroTipoCliente::Sentencias() const
 
 bool RegistroTipoCliente::Guardar()
 {
-    if (estado == ESTADO_CONSULTA)
+    if (!PrepararGuardado(estado, datos.id))
         return false;
-    if (estado == ESTADO_NUEVO) {
-        datos.id = TomarIdCatalogo();
-        if (datos.id <= 0)
-            return false;
-    }
-    db::Conexion c;
-    if (!ConectarEmpresa(c, true))
-        return false;
-    // The type and its wallet row are saved together or not at all: after a
-    // failure the transaction goes uncommitted with the connection.
-    for (const QString &sentencia : Sentencias())
-        if (!db::F_EjecutarSQL(c, sentencia, nullptr, false))
-            return false;
-    return db::F_DesconectarBD(c, true);
+    // The type and its wallet row are saved together or not at all.
+    return EjecutarEnTransaccion(Sentencias());
 }
 
 } // namespace sx
