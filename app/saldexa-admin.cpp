@@ -31,10 +31,11 @@ const char *const kUso =
     "--all, la de cada empresa de la base de configuración de la carpeta, imprimiendo el\n"
     "resultado de cada una, y termina con 0 sólo si todas quedan en la versión actual.\n"
     "version imprime la versión instalada.\n"
-    "verify compara por cliente la suma del libro del monedero, el saldo corriente y el\n"
-    "atributo SALDO_MONEDERO; imprime los clientes que difieren y termina con 0 si todo\n"
-    "cuadra, 1 si algo difiere y 2 ante un error de uso o de conexión. Con --repair fija\n"
-    "el saldo corriente y el atributo desde el libro en una sola transacción.\n"
+    "verify compara por cliente la suma del libro del monedero, el saldo corriente, el\n"
+    "atributo SALDO_MONEDERO y los totales por mes; imprime los clientes que difieren y\n"
+    "termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de uso o de\n"
+    "conexión. Con --repair fija el saldo corriente, el atributo y los totales por mes\n"
+    "desde el libro en una sola transacción.\n"
     "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
     "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
     "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
@@ -357,9 +358,10 @@ void ImprimirDistintos(const QVector<sx::SaldoDistinto> &distintos)
 {
     const auto cifra = [](const QString &s) { return s.isEmpty() ? QStringLiteral("-") : s; };
     for (const sx::SaldoDistinto &d : distintos)
-        std::printf("Cliente %d %s: libro %s, saldo corriente %s, atributo %s\n", d.clienteId,
+        std::printf("Cliente %d %s: libro %s, saldo corriente %s, atributo %s%s\n", d.clienteId,
                     qUtf8Printable(d.nombre), qUtf8Printable(cifra(d.libro)), qUtf8Printable(cifra(d.corriente)),
-                    qUtf8Printable(cifra(d.copia)));
+                    qUtf8Printable(cifra(d.copia)),
+                    d.meses.isEmpty() ? "" : qUtf8Printable(QStringLiteral(", meses distintos ") + d.meses));
 }
 
 // Compares (and with --repair sets) in one transaction of its own; a

@@ -42,6 +42,8 @@ const Paso kPasos[kVersionMonedero] = {
     {"CREAR_PERMISOS_SX", "Permisos", ""},
     {"CREAR_SALDOS_SX", "Saldos por cliente", "Creacion de los saldos por cliente del monedero del SX",
      "PREPARAR_SALDOS_SX"},
+    {"CREAR_MESES_SX", "Totales por mes", "Creacion de los totales por mes del monedero del SX",
+     "PREPARAR_MESES_SX"},
 };
 
 struct Script {
@@ -60,6 +62,8 @@ const Script kScripts[] = {
     {"CREAR_PERMISOS_SX", schema::ScriptCrearPermisos},
     {"PREPARAR_SALDOS_SX", schema::ScriptPrepararSaldos},
     {"CREAR_SALDOS_SX", schema::ScriptCrearSaldos},
+    {"PREPARAR_MESES_SX", schema::ScriptPrepararMeses},
+    {"CREAR_MESES_SX", schema::ScriptCrearMeses},
 };
 
 } // namespace
@@ -76,6 +80,13 @@ QString EtiquetaPaso(int paso)
     if (paso < 0 || paso >= kVersionMonedero)
         return {};
     return QString::fromUtf8(kPasos[paso].etiqueta);
+}
+
+QString PreparacionDelPaso(int paso)
+{
+    if (paso < 0 || paso >= kVersionMonedero)
+        return {};
+    return QString::fromLatin1(kPasos[paso].preparacion);
 }
 
 bool F_ExisteTabla(const QString &tabla)
@@ -162,10 +173,11 @@ void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso
             continue;
         if (progreso)
             progreso(paso + 1, kVersionMonedero);
-        if (*kPasos[paso].preparacion) {
+        const QString preparacion = PreparacionDelPaso(paso);
+        if (!preparacion.isEmpty()) {
             if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
                 break;
-            if (!F_EjecutarScript(c, QString::fromLatin1(kPasos[paso].preparacion)))
+            if (!F_EjecutarScript(c, preparacion))
                 break;
             if (!db::F_DesconectarBD(c, true))
                 break;

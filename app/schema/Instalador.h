@@ -11,7 +11,9 @@ class Conexion;
 namespace sx {
 
 // The schema version this program installs; every caller reads it from here.
-inline constexpr int kVersionMonedero = 10;
+inline constexpr int kVersionMonedero = 11;
+// From this version on the company keeps each customer's wallet totals per month.
+inline constexpr int kVersionTotalesMes = 11;
 
 // Brings the company database up to kVersionMonedero, running only the missing
 // steps. progreso(paso, total) is called before each step that runs, paso
@@ -44,5 +46,9 @@ int VersionInstalada();
 QString ScriptDelPaso(int paso);
 // What the main window's progress shows while step paso runs.
 QString EtiquetaPaso(int paso);
+
+// The script a step commits on its own before its transaction (the tables it
+// fills); empty when it has none.
+QString PreparacionDelPaso(int paso);
 
 } // namespace sx

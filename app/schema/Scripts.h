@@ -25,6 +25,8 @@ QString ScriptCrearTriggersMs(int n);      // CREAR_TRIGGERS_MS_SX
 QString ScriptCrearPermisos(int n);        // CREAR_PERMISOS_SX
 QString ScriptPrepararSaldos(int n);       // PREPARAR_SALDOS_SX, committed before CREAR_SALDOS_SX
 QString ScriptCrearSaldos(int n);          // CREAR_SALDOS_SX
+QString ScriptPrepararMeses(int n);        // PREPARAR_MESES_SX, committed before CREAR_MESES_SX
+QString ScriptCrearMeses(int n);           // CREAR_MESES_SX
 
 // DESAPLICA_DOCTO_PV; with deshaceDevoluciones a return's wallet debit is
 // given back on unposting as a sale's movements are.
@@ -33,6 +35,15 @@ QString DesaplicaDoctoPv(bool deshaceDevoluciones);
 // Sets the running balances and the customer attribute from the ledger where
 // they differ: the fill of the install and the repair of the verification.
 QStringList SentenciasSaldosDesdeLibro();
+
+// Each ledger row as it counts in its customer's month (columns CLIENTE_ID,
+// MES = first day, ABONOS, PAGOS); filtro, when given, is a condition on the
+// ledger's columns.
+QString MovimientosPorMes(const QString &filtro = {});
+
+// Sets the monthly totals from the ledger where they differ and drops months
+// without ledger rows: the fill of the install and the repair of the verification.
+QStringList SentenciasMesesDesdeLibro();
 
 // The customer attribute row for a given position (statement 1 of
 // CREAR_PARTICULARES_MS_SX without the database look-up).

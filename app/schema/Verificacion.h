@@ -1,6 +1,6 @@
 #pragma once
-// The wallet's three figures per customer (ledger sum, running balance,
-// customer attribute) compared, and set again from the ledger.
+// The wallet's figures per customer (ledger sum, running balance, customer
+// attribute, monthly totals) compared, and set again from the ledger.
 #include <QString>
 #include <QVector>
 
@@ -19,6 +19,9 @@ struct SaldoDistinto {
     QString libro;       // ledger sum, "0.00" without rows
     QString corriente;   // KVR_MONEDERO_SALDOS.SALDO
     QString copia;       // LIBRES_CLIENTES.SALDO_MONEDERO
+    // The months (yyyy-mm, apart by spaces) whose KVR_MONEDERO_MESES totals
+    // differ from the ledger's; a month without a row counts as zero.
+    QString meses;
 };
 
 // Every customer whose figures differ, by id. Runs on an open connection, in
@@ -31,8 +34,8 @@ QVector<SaldoDistinto> SaldosDistintos(db::Conexion &c);
 // ends. Throws db::DbError (a lock conflict when a posting is running).
 void TomarSaldos(db::Conexion &c);
 
-// Sets the running balances, their last dates and the customer attributes from
-// the ledger where they differ, in the connection's open transaction (the
+// Sets the running balances, their last dates, the customer attributes and
+// the monthly totals from the ledger where they differ, in the connection's open transaction (the
 // caller commits). Throws db::DbError.
 void SaldosDesdeLibro(db::Conexion &c);
 

@@ -12,6 +12,7 @@
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "schema/Scripts.h"
+#include "schema/Verificacion.h"
 #include "DoblesMensajes.h"
 
 #include <QApplication>
@@ -123,8 +124,10 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     ASSERT_EQ(static_cast<int>(ids.size()), kClientes);
     const int pesado = ids.front();
 
-    // Bulk load with the running-balance trigger off, then the balances from the ledger.
+    // Bulk load with the ledger's triggers off, then the balances from the
+    // ledger; the monthly totals come from their install step, timed below.
     ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE"));
+    ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES INACTIVE"));
     for (size_t i = 0; i < ids.size(); i += 1000) {
         const size_t fin = std::min(ids.size(), i + 1000) - 1;
         ejecutar(ruta, bloqueLibro(ids[i], ids[fin], pesado, art.id, forma));
@@ -139,6 +142,44 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
                 static_cast<long long>(filasLibro), carga.elapsed() / 1000.0);
     ASSERT_GE(filasLibro, 1000000);
 
+    // The monthly totals' step as an upgrade of this company would run it.
+    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_MESES"));
+    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD = %1").arg(sx::kVersionTotalesMes));
+    QElapsedTimer paso;
+    paso.start();
+    sx::F_ConectarMonedero();
+    std::printf("Install step %d (monthly totals) on this company: %.1f s\n", sx::kVersionTotalesMes,
+                paso.elapsed() / 1000.0);
+    ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero);
+    mensajes.mostrados.clear();
+    const QString sumas =
+        QStringLiteral("SELECT CAST(SUM(%1) AS VARCHAR(24)) || '|' || CAST(SUM(%2) AS VARCHAR(24)) FROM %3");
+    EXPECT_EQ(
+        sx::erpsim::LeerValor(
+            ruta, sumas.arg(QStringLiteral("ABONOS"), QStringLiteral("PAGOS"), QStringLiteral("KVR_MONEDERO_MESES")))
+            .aTexto(),
+        sx::erpsim::LeerValor(ruta,
+                              sumas.arg(QStringLiteral("IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - "
+                                                       "SALIDAS_IMPORTE)"),
+                                        QStringLiteral("IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - "
+                                                       "ENTRADAS_IMPORTE, 0)"),
+                                        QStringLiteral("KVR_MONEDERO_PV")))
+            .aTexto());
+
+    // saldexa-admin verify over the whole company, the monthly totals included.
+    {
+        sx::db::Conexion c;
+        c.setConnectionString(QStringLiteral("Dbname=") + ruta + QStringLiteral(";Dialect=3;PWD=;UID=SYSDBA"));
+        c.abrir();
+        c.beginTrans();
+        QElapsedTimer v;
+        v.start();
+        EXPECT_TRUE(sx::SaldosDistintos(c).isEmpty());
+        std::printf("Verification of balances and monthly totals: %.1f s\n", v.elapsed() / 1000.0);
+        c.commitTrans();
+        c.cerrar();
+    }
+
     sx::Principal ventana;
     ventana.show();
     QApplication::processEvents();
@@ -146,9 +187,9 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     Medida estado{"Statement of 10,000 movements, charted, shown", 0.3, {}};
     Medida inicio{"Home view figures and monthly chart", 0.3, {}};
     // The home view's two reads apart: the totals come from the running
-    // balances, the months from the ledger itself.
+    // balances, the months from the customers' monthly totals.
     Medida totales{"  of which: total owed and customer count", 0.3, {}};
-    Medida meses{"  of which: 12 months of ledger by month", 0.3, {}};
+    Medida meses{"  of which: 12 months of monthly totals", 0.3, {}};
     QElapsedTimer t;
     for (int i = 0; i < kCorridas; ++i) {
         t.start();

@@ -42,7 +42,7 @@ TEST_F(Admin, InstallsToTheLatestVersionAndASecondRunChangesNothing)
 
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.out, QStringLiteral("10\n"));
+    EXPECT_EQ(s.out, QStringLiteral("11\n"));
 }
 
 TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
@@ -51,7 +51,7 @@ TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
     Salida s = Admin_(QStringLiteral("install"));
     EXPECT_EQ(s.codigo, 1);
     EXPECT_FALSE(s.out.contains(test::kConectado));
-    EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de 10"))) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de 11"))) << s.err.toStdString();
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.out, QStringLiteral("1\n"));
 }
@@ -212,6 +212,47 @@ TEST_F(Verificar, PrintsEachCustomerThatDiffersAndRepairsThemInOneGo)
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1")
                               .arg(clientes[2])),
               Texto(ruta, QStringLiteral("SELECT MAX(FECHA) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1").arg(clientes[2])));
+}
+
+// The monthly totals are compared and repaired with the balances: a changed
+// month, a missing one and one without ledger rows.
+TEST_F(Verificar, MonthlyTotalsThatDifferAreNamedAndRepaired)
+{
+    ASSERT_EQ(clientes.size(), 3);
+    const auto meses = [&] {
+        return Filas(ruta,
+                     QStringLiteral("SELECT CLIENTE_ID, MES, CAST(ABONOS AS VARCHAR(20)), CAST(PAGOS AS VARCHAR(20)) "
+                                    "FROM KVR_MONEDERO_MESES ORDER BY 1, 2"));
+    };
+    const QStringList antes = meses();
+    ASSERT_EQ(antes.size(), 3);
+    const QString mes = Texto(ruta,
+                              QStringLiteral("SELECT LEFT(CAST(MES AS VARCHAR(10)), 7) FROM KVR_MONEDERO_MESES "
+                                             "WHERE CLIENTE_ID = %1")
+                                  .arg(clientes[0]));
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_MONEDERO_MESES SET PAGOS = 1 WHERE CLIENTE_ID = %1").arg(clientes[0]));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_MESES WHERE CLIENTE_ID = %1").arg(clientes[1]));
+    Ejecutar(ruta,
+             QStringLiteral("INSERT INTO KVR_MONEDERO_MESES (CLIENTE_ID, MES, ABONOS, PAGOS) "
+                            "VALUES (%1, DATE '2001-02-01', 0, 0.01)")
+                 .arg(clientes[2]));
+    const QString distintos =
+        QStringLiteral(
+            "Cliente %1 Ana López: libro 10.00, saldo corriente 10.00, atributo 10.00, meses distintos %4\n"
+            "Cliente %2 Beto Ruiz: libro 20.00, saldo corriente 20.00, atributo 20.00, meses distintos %4\n"
+            "Cliente %3 Ciro Díaz: libro 30.00, saldo corriente 30.00, atributo 30.00, meses distintos 2001-02\n")
+            .arg(clientes[0])
+            .arg(clientes[1])
+            .arg(clientes[2])
+            .arg(mes);
+    Salida s = Admin_(QStringLiteral("verify"));
+    EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("3 clientes con saldos distintos.\n"));
+
+    s = Admin_(QStringLiteral("verify"), {QStringLiteral("--repair")});
+    EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("Reparados 3 clientes.\nTodos los saldos cuadran.\n"));
+    EXPECT_EQ(meses(), antes);
 }
 
 // A repair holds every customer's wallet row: with a posting running it

@@ -100,18 +100,20 @@ protected:
 
     // A one-line document as the point of sale writes it, in c's transaction:
     // the header, the line and the payment (the wallet's trigger fires here).
-    int NuevoDocumento(db::Conexion &c, char tipo, int cliente, int centavos, int formaCobro)
+    int NuevoDocumento(db::Conexion &c, char tipo, int cliente, int centavos, int formaCobro, int mes = 5)
     {
         const int id = static_cast<int>(Entero(c, QStringLiteral("SELECT GEN_ID(ID_DOCTOS, 1) FROM RDB$DATABASE")));
         const QString importe = QString::number(centavos / 100.0, 'f', 2);
-        c.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV (DOCTO_PV_ID, TIPO_DOCTO, FOLIO, FECHA, CLIENTE_ID, MONEDA_ID, "
-                                  "IMPORTE_NETO, TOTAL_IMPUESTOS) VALUES (%1, '%2', '%3', DATE '2024-05-02', %4, "
-                                  "(SELECT FIRST 1 MONEDA_ID FROM MONEDAS WHERE ES_PREDET = 'S'), %5, 0)")
-                       .arg(id)
-                       .arg(QLatin1Char(tipo))
-                       .arg(QLatin1Char(tipo) + QString::number(id).rightJustified(8, u'0'))
-                       .arg(cliente)
-                       .arg(importe));
+        c.ejecutar(
+            QStringLiteral("INSERT INTO DOCTOS_PV (DOCTO_PV_ID, TIPO_DOCTO, FOLIO, FECHA, CLIENTE_ID, MONEDA_ID, "
+                           "IMPORTE_NETO, TOTAL_IMPUESTOS) VALUES (%1, '%2', '%3', DATE '2024-%6-02', %4, "
+                           "(SELECT FIRST 1 MONEDA_ID FROM MONEDAS WHERE ES_PREDET = 'S'), %5, 0)")
+                .arg(id)
+                .arg(QLatin1Char(tipo))
+                .arg(QLatin1Char(tipo) + QString::number(id).rightJustified(8, u'0'))
+                .arg(cliente)
+                .arg(importe)
+                .arg(mes, 2, 10, QLatin1Char('0')));
         const int det = static_cast<int>(Entero(c, QStringLiteral("SELECT GEN_ID(ID_DOCTOS, 1) FROM RDB$DATABASE")));
         c.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV_DET (DOCTO_PV_DET_ID, DOCTO_PV_ID, CLAVE_ARTICULO, ARTICULO_ID, "
                                   "UNIDADES, PRECIO_UNITARIO, PCTJE_IMPUESTO, PRECIO_UNITARIO_IMPTO, PCTJE_DSCTO, "
@@ -174,17 +176,19 @@ protected:
         while (reloj.elapsed() < ms) {
             const int cliente = clientes[al(static_cast<int>(clientes.size()))];
             const int caso = al(100);
+            // Three months, so the customers' monthly totals meet too.
+            const int mes = 4 + al(3);
             // What the lists become once the transaction commits.
             int docto = 0;
             std::vector<int> *de = nullptr, *a = nullptr;
             try {
                 c.beginTrans();
                 if (caso < 30) {            // a sale paid with the wallet, posted at once
-                    docto = NuevoDocumento(c, 'V', cliente, 100 + al(4000), forma);
+                    docto = NuevoDocumento(c, 'V', cliente, 100 + al(4000), forma, mes);
                     Aplicar(c, docto, cuenta);
                     a = &aplicados;
                 } else if (caso < 40) {     // the same, left to be posted later
-                    docto = NuevoDocumento(c, 'V', cliente, 100 + al(4000), forma);
+                    docto = NuevoDocumento(c, 'V', cliente, 100 + al(4000), forma, mes);
                     a = &pendientes;
                 } else if (caso < 50 && !pendientes.empty()) {   // a waiting document posted
                     docto = pendientes[static_cast<size_t>(al(static_cast<int>(pendientes.size())))];
@@ -192,11 +196,11 @@ protected:
                     de = &pendientes;
                     a = &aplicados;
                 } else if (caso < 75) {     // a cash sale, which earns
-                    docto = NuevoDocumento(c, 'V', cliente, 1000 + al(20000), efectivo);
+                    docto = NuevoDocumento(c, 'V', cliente, 1000 + al(20000), efectivo, mes);
                     Aplicar(c, docto, cuenta);
                     a = &aplicados;
                 } else if (caso < 85) {     // a return, which debits
-                    docto = NuevoDocumento(c, 'D', cliente, 1000 + al(10000), efectivo);
+                    docto = NuevoDocumento(c, 'D', cliente, 1000 + al(10000), efectivo, mes);
                     Aplicar(c, docto, cuenta);
                     a = &aplicados;
                 } else if (!aplicados.empty()) {
@@ -281,11 +285,35 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
     c.setConnectionString(Cadena(true));
     c.abrir();
     c.beginTrans();
-    // Ledger sum, running balance and attribute agree for every customer.
+    // Ledger sum, running balance, attribute and monthly totals agree for every customer.
     const QVector<SaldoDistinto> distintos = SaldosDistintos(c);
     for (const SaldoDistinto &d : distintos)
         ADD_FAILURE() << "customer " << d.clienteId << ": ledger " << d.libro.toStdString() << ", running "
-                      << d.corriente.toStdString() << ", attribute " << d.copia.toStdString();
+                      << d.corriente.toStdString() << ", attribute " << d.copia.toStdString() << ", months "
+                      << d.meses.toStdString();
+    // The same for the totals, counted here row by row: customer, month,
+    // credits, payments; a month that nets to nothing may have a row or not.
+    const auto filas = [&](const QString &sql) {
+        db::Recordset r;
+        c.consultar(sql, r);
+        QStringList f;
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            f << QStringList{r.campo(0).aTexto(), r.campo(1).aTexto(), r.campo(2).aTexto(), r.campo(3).aTexto()}.join(
+                u'|');
+        return f;
+    };
+    const QStringList mesesLibro = filas(QStringLiteral(
+        "SELECT CLIENTE_ID, EXTRACT(MONTH FROM FECHA), "
+        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS VARCHAR(20)), "
+        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS VARCHAR(20)) "
+        "FROM KVR_MONEDERO_PV GROUP BY 1, 2 "
+        "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
+        "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 ORDER BY 1, 2"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT CLIENTE_ID, EXTRACT(MONTH FROM MES), CAST(ABONOS AS VARCHAR(20)), "
+                                   "CAST(PAGOS AS VARCHAR(20)) FROM KVR_MONEDERO_MESES WHERE ABONOS <> 0 OR PAGOS <> 0 "
+                                   "ORDER BY 1, 2")),
+              mesesLibro);
+    EXPECT_GE(mesesLibro.size(), 10);
     // A posted document's wallet payments are debited once; an unposted one's rows net to zero.
     db::Recordset rs;
     c.consultar(QStringLiteral(

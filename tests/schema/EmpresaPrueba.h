@@ -90,12 +90,18 @@ protected:
         ASSERT_EQ(m.textos(), QStringList{test::kConectado});
     }
 
-    // Installs steps 0 to ultimo by hand, each in its own committed transaction.
+    // Installs steps 0 to ultimo by hand, each in its own committed transaction
+    // after its preparation's.
     void InstalarHasta(int ultimo)
     {
         ASSERT_TRUE(F_CrearTablaVersiones());
         for (int k = 0; k <= ultimo; ++k) {
             db::Conexion c;
+            if (!PreparacionDelPaso(k).isEmpty()) {
+                ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
+                ASSERT_TRUE(F_EjecutarScript(c, PreparacionDelPaso(k))) << k;
+                ASSERT_TRUE(db::F_DesconectarBD(c, true));
+            }
             ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
             if (k > 0) {
                 ASSERT_TRUE(F_EjecutarScript(c, ScriptDelPaso(k))) << k;

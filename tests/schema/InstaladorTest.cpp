@@ -71,7 +71,8 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         "Creacion de los procedures de las tablas del SX",
         "Creacion de los permisos de las tablas, trigger y procedures del SX",
         "", "", "", "",
-        "Creacion de los saldos por cliente del monedero del SX"};
+        "Creacion de los saldos por cliente del monedero del SX",
+        "Creacion de los totales por mes del monedero del SX"};
     erpsim::Consulta q = erpsim::Consultar(
         ruta, QStringLiteral("SELECT VERSION_BD, MODULO, DESCRIPCION, FECHA_HORA_CREACION FROM KVR_VERSIONES_BD "
                              "ORDER BY VERSION_BD"));
@@ -91,7 +92,7 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         EXPECT_GE(cuando, antes.addMSecs(-antes.time().msec()));
         EXPECT_LE(cuando, despues);
     }
-    EXPECT_EQ(VersionInstalada(), 10);
+    EXPECT_EQ(VersionInstalada(), 11);
     EXPECT_EQ(Adjuntos(ruta), 0);
 }
 
@@ -129,13 +130,14 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                              "WHERE RDB$USER = 'USUARIO_MICROSIP' AND (RDB$RELATION_NAME STARTING WITH 'KVR_' "
                              "OR RDB$RELATION_NAME = 'GET_KVR_MONEDERO_ART') ORDER BY RDB$PRIVILEGE) "
                              "GROUP BY 1 ORDER BY 1"));
-    EXPECT_EQ(privilegios, (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X",
-                                        "KVR_BLOQUEA_SALDO|X", "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X",
-                                        "KVR_COMPRUEBA_SALDO|X", "KVR_FORMA_COBRO_MONEDERO|DIRSU",
-                                        "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
-                                        "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU",
-                                        "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
-                                        "KVR_POLITICAS_MONEDERO|DIRSU", "KVR_TIPOS_CLIENTES|DIRSU"}));
+    EXPECT_EQ(
+        privilegios,
+        (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X", "KVR_BLOQUEA_SALDO|X",
+                     "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X",
+                     "KVR_FORMA_COBRO_MONEDERO|DIRSU", "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
+                     "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU", "KVR_MONEDERO_MESES|DIRSU",
+                     "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU", "KVR_POLITICAS_MONEDERO|DIRSU",
+                     "KVR_SUMA_MES|X", "KVR_TIPOS_CLIENTES|DIRSU"}));
 
     // The running balances, their key and cascade, the trigger that keeps
     // them, and the index a customer's rows are read in date order by.
@@ -154,6 +156,29 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                                          "WHERE S.RDB$INDEX_NAME = 'KVR_MONEDERO_PV_CLIENTE_FECHA' "
                                          "ORDER BY S.RDB$FIELD_POSITION) S")),
               QStringList{QStringLiteral("CLIENTE_ID,FECHA")});
+
+    // The monthly totals: one row per customer and month, gone with the
+    // customer, kept by a trigger that runs after the running balance's, and
+    // an index on the month for the home view.
+    EXPECT_EQ(Filas(ruta,
+                    QStringLiteral("SELECT TRIM(C.RDB$CONSTRAINT_TYPE), TRIM(R.RDB$DELETE_RULE), "
+                                   "(SELECT LIST(TRIM(S.RDB$FIELD_NAME), ',') FROM (SELECT S.RDB$FIELD_NAME "
+                                   "FROM RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                   "ORDER BY S.RDB$FIELD_POSITION) S) "
+                                   "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS R "
+                                   "ON R.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME "
+                                   "WHERE C.RDB$RELATION_NAME = 'KVR_MONEDERO_MESES' "
+                                   "AND C.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'FOREIGN KEY') ORDER BY 1")),
+              (QStringList{"FOREIGN KEY|CASCADE|CLIENTE_ID", "PRIMARY KEY|<null>|CLIENTE_ID,MES"}));
+    EXPECT_EQ(Filas(ruta,
+                    QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_SEQUENCE FROM RDB$TRIGGERS "
+                                   "WHERE RDB$RELATION_NAME = 'KVR_MONEDERO_PV' AND RDB$TRIGGER_INACTIVE = 0 "
+                                   "ORDER BY RDB$TRIGGER_SEQUENCE")),
+              (QStringList{"KVR_MONEDERO_PV_SALDOS|0", "KVR_MONEDERO_PV_MESES|1"}));
+    EXPECT_EQ(Filas(ruta,
+                    QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS S "
+                                   "WHERE S.RDB$INDEX_NAME = 'KVR_MONEDERO_MESES_MES'")),
+              QStringList{QStringLiteral("MES")});
 }
 
 TEST_F(Instalacion, AgainRunsNoStepWritesNothingAndSaysSo)
@@ -209,12 +234,12 @@ TEST_F(Instalacion, AFailingStatementLeavesNothingOfItsStepAndTheNextRunResumes)
     EXPECT_EQ(Relaciones(kTablasMonedero), 7);
 }
 
-// The running balances' tables are committed before their step; the step
-// itself (fill, engine, grants) rolls back whole and runs again next time.
+// The running balances' tables are committed before their step (10); the
+// step itself (fill, engine, grants) rolls back whole and runs again next time.
 TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResumes)
 {
-    InstalarHasta(kVersionMonedero - 2);
-    ASSERT_EQ(VersionInstalada(), kVersionMonedero - 1);
+    InstalarHasta(8);
+    ASSERT_EQ(VersionInstalada(), 9);
     // A table holding the name of the step's first procedure stops the step
     // after its fill.
     Ejecutar(ruta, QStringLiteral("CREATE TABLE KVR_BLOQUEA_SALDO (X INTEGER)"));
@@ -234,9 +259,9 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         test::MensajeroGuion m;
-        EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
+        EXPECT_EQ(Conectar(), Rango(10, 10));
         EXPECT_TRUE(m.mostrados.isEmpty()) << m.textos().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(VersionInstalada(), kVersionMonedero - 1);
+        EXPECT_EQ(VersionInstalada(), 9);
         EXPECT_EQ(Relaciones({QStringLiteral("KVR_MONEDERO_SALDOS"), QStringLiteral("KVR_MONEDERO_DOCTOS")}), 2);
         EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_SALDOS")), QStringLiteral("0"));
         EXPECT_EQ(objetos(), QStringLiteral("0"));
@@ -245,13 +270,61 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
 
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_BLOQUEA_SALDO"));
     test::MensajeroGuion m;
-    EXPECT_EQ(Conectar(), Rango(kVersionMonedero, kVersionMonedero));
+    EXPECT_EQ(Conectar(), Rango(10, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{test::kConectado});
     EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(objetos(), QStringLiteral("2"));
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO "
                                          "FROM KVR_MONEDERO_SALDOS")),
               QStringList{QStringLiteral("%1|12.50|01.05.2024").arg(cliente)});
+    // The ledger row has no document line: a payment of -12.50 in its month.
+    EXPECT_EQ(Filas(ruta,
+                    QStringLiteral("SELECT CLIENTE_ID, MES, CAST(ABONOS AS VARCHAR(20)), "
+                                   "CAST(PAGOS AS VARCHAR(20)) FROM KVR_MONEDERO_MESES")),
+              QStringList{QStringLiteral("%1|01.05.2024|0.00|-12.50").arg(cliente)});
+}
+
+// The same for the monthly totals' step (11): its table stays, empty, and the
+// step runs whole the next time.
+TEST_F(Instalacion, AFailedMonthStepLeavesOnlyItsEmptyTableAndTheNextRunResumes)
+{
+    InstalarHasta(9);
+    ASSERT_EQ(VersionInstalada(), 10);
+    Ejecutar(ruta, QStringLiteral("CREATE TABLE KVR_SUMA_MES (X INTEGER)"));
+    const int cliente = Texto(ruta, QStringLiteral("SELECT MIN(CLIENTE_ID) FROM CLIENTES")).toInt();
+    const int docto = erpsim::CrearDocumento(ruta, erpsim::Documento{}).id;
+    ASSERT_GT(docto, 0);
+    Ejecutar(ruta,
+             QStringLiteral("INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLIENTE_ID, "
+                            "FECHA, ENTRADAS_IMPORTE) VALUES (%1, 'V', NULL, %2, DATE '2024-05-31', 4)")
+                 .arg(docto)
+                 .arg(cliente));
+
+    const auto objetos = [&] {
+        return Texto(ruta,
+                     QStringLiteral("SELECT (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = "
+                                    "'KVR_MONEDERO_PV_MESES') + (SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                    "RDB$INDEX_NAME = 'KVR_MONEDERO_MESES_MES') FROM RDB$DATABASE"));
+    };
+    test::MensajeroGuion fallo;
+    EXPECT_EQ(Conectar(), Rango(11, 11));
+    EXPECT_TRUE(fallo.mostrados.isEmpty()) << fallo.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(VersionInstalada(), 10);
+    EXPECT_EQ(Relaciones({QStringLiteral("KVR_MONEDERO_MESES")}), 1);
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_MESES")), QStringLiteral("0"));
+    EXPECT_EQ(objetos(), QStringLiteral("0"));
+    EXPECT_EQ(Adjuntos(ruta), 0);
+
+    Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_SUMA_MES"));
+    test::MensajeroGuion m;
+    EXPECT_EQ(Conectar(), Rango(11, 11));
+    EXPECT_EQ(m.textos(), QStringList{test::kConectado});
+    EXPECT_EQ(VersionInstalada(), 11);
+    EXPECT_EQ(objetos(), QStringLiteral("2"));
+    EXPECT_EQ(Filas(ruta,
+                    QStringLiteral("SELECT CLIENTE_ID, MES, CAST(ABONOS AS VARCHAR(20)), "
+                                   "CAST(PAGOS AS VARCHAR(20)) FROM KVR_MONEDERO_MESES")),
+              QStringList{QStringLiteral("%1|01.05.2024|0.00|-4.00").arg(cliente)});
 }
 
 TEST_F(Instalacion, TheBalanceColumnAlreadyThereStopsTheInstallAtVersionFour)

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace sx::prueba {
@@ -209,12 +210,40 @@ protected:
                                           "VARCHAR(20)) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1")
                                .arg(clienteId ? clienteId : cliente));
     }
-    // Ledger sum, running balance and customer attribute are one figure.
+    // The customer's months that hold something, as year|month|day|credits|payments:
+    // summed from the ledger as the home view counts it, and as kept.
+    QStringList MesesLibro(int clienteId = 0)
+    {
+        return Filas(
+            ruta,
+            QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA), EXTRACT(MONTH FROM FECHA), 1, "
+                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) "
+                           "AS VARCHAR(20)), "
+                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) "
+                           "AS VARCHAR(20)) "
+                           "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 GROUP BY 1, 2 "
+                           "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
+                           "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 "
+                           "ORDER BY 1, 2")
+                .arg(clienteId ? clienteId : cliente));
+    }
+    QStringList MesesGuardados(int clienteId = 0)
+    {
+        return Filas(ruta,
+                     QStringLiteral("SELECT EXTRACT(YEAR FROM MES), EXTRACT(MONTH FROM MES), EXTRACT(DAY FROM MES), "
+                                    "CAST(ABONOS AS VARCHAR(20)), CAST(PAGOS AS VARCHAR(20)) "
+                                    "FROM KVR_MONEDERO_MESES WHERE CLIENTE_ID = %1 AND (ABONOS <> 0 OR PAGOS <> 0) "
+                                    "ORDER BY 1, 2")
+                         .arg(clienteId ? clienteId : cliente));
+    }
+    // Ledger sum, running balance and customer attribute are one figure, and
+    // the monthly totals are the ledger's.
     void Cuadra(const QString &esperado, int clienteId = 0)
     {
         EXPECT_EQ(Libro(clienteId), esperado);
         EXPECT_EQ(Saldo(clienteId), esperado);
         EXPECT_EQ(Atributo(clienteId), esperado);
+        EXPECT_EQ(MesesGuardados(clienteId), MesesLibro(clienteId));
     }
     QString Aplicado(int docto)
     {
@@ -894,6 +923,35 @@ TEST_F(DosTerminales, TheFirstMovementOfANewCustomerMakesItsRow)
               QStringLiteral("15.03.2024"));
 }
 
+// Two terminals posting for two customers in the same month at once: each
+// writes only its own customer's rows, so neither waits for or fails on the other.
+TEST_F(DosTerminales, TwoCustomersPostingInTheSameMonthDoNotMeet)
+{
+    const int tipo = Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt();
+    const int otro = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Otra"), tipo));
+    Acreditar(QStringLiteral("50"));
+    Acreditar(QStringLiteral("50"), otro);
+    const int art = ArticuloSinMonedero();
+    const int a = Crear(erpsim::CrearDocumento(
+        ruta, Docto('V', {Linea(artDiez, 1, 100), Linea(art, 1, 20)}, {{efectivo, 100}, {formaMonedero, 20}})));
+    const int b = Crear(erpsim::CrearDocumento(
+        ruta, Docto('V', {Linea(artDiez, 1, 200), Linea(art, 1, 30)}, {{efectivo, 200}, {formaMonedero, 30}}, otro)));
+    {
+        db::Conexion uno, dos;
+        Abrir(uno);
+        Abrir(dos);
+        ASSERT_EQ(Falla(uno, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(a)), QString());
+        EXPECT_EQ(Falla(dos, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(b)), QString());
+        uno.commitTrans();
+        dos.commitTrans();
+    }
+    // 50 + 100 x 100 / 120 x 10% - 20 and 50 + 200 x 200 / 230 x 10% - 30.
+    Cuadra(QStringLiteral("38.33"));
+    Cuadra(QStringLiteral("37.39"), otro);
+    EXPECT_EQ(MesesGuardados(), QStringList{QStringLiteral("2024|3|1|58.33|20.00")});
+    EXPECT_EQ(MesesGuardados(otro), QStringList{QStringLiteral("2024|3|1|67.39|30.00")});
+}
+
 // On a connection that waits, the second first movement of a new customer
 // waits for the first one's commit and then goes on with the row it made.
 TEST_F(DosTerminales, AWaitingTerminalTakesANewCustomersRowOnceTheFirstCommits)
@@ -920,17 +978,151 @@ TEST_F(DosTerminales, AWaitingTerminalTakesANewCustomersRowOnceTheFirstCommits)
     Cuadra(QStringLiteral("30.00"), nuevo);
 }
 
+// A company at version 10 upgrades by running the install again: the monthly
+// totals come from its ledger, and running the step once more sets them right
+// again without counting anything twice.
+class DesdeVersionDiez : public Monedero {
+protected:
+    void InstalarMonedero() override { InstalarHasta(9); }
+};
+
+TEST_F(DesdeVersionDiez, TheUpgradeFillsTheMonthlyTotalsFromTheLedger)
+{
+    ASSERT_EQ(VersionInstalada(), 10);
+    Acreditar(QStringLiteral("100"));
+    CrearYAplicar(EjemploResuelto());
+    const int otro = Crear(
+        erpsim::CrearCliente(ruta, QStringLiteral("Otro"),
+                             Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt()));
+    erpsim::Documento antes = Docto('V', {Linea(artDiez, 1, 300)}, {}, otro);
+    antes.fecha = QDate(2023, 12, 1);
+    CrearYAplicar(antes);
+    const int deshecha = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, otro));
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, deshecha).ok);
+
+    const auto instalar = [&] {
+        test::MensajeroGuion m;
+        F_ConectarMonedero();
+        EXPECT_EQ(m.textos(), QStringList{test::kConectado});
+        EXPECT_EQ(VersionInstalada(), kVersionMonedero);
+    };
+    // 100 earned, then 6.00 + 3.75 earned and 50 paid; the undone sale nets to nothing.
+    const QStringList mesesCliente{QStringLiteral("2024|3|1|109.75|50.00")};
+    const QStringList mesesOtro{QStringLiteral("2023|12|1|30.00|0.00")};
+    instalar();
+    EXPECT_EQ(MesesGuardados(), mesesCliente);
+    EXPECT_EQ(MesesGuardados(otro), mesesOtro);
+    Cuadra(QStringLiteral("59.75"));
+    Cuadra(QStringLiteral("30.00"), otro);
+
+    // The step again, over totals gone wrong: one changed, one missing, one
+    // for a month without ledger rows.
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_MONEDERO_MESES SET ABONOS = 999 WHERE CLIENTE_ID = %1").arg(cliente));
+    Ejecutar(
+        ruta,
+        QStringLiteral("DELETE FROM KVR_MONEDERO_MESES WHERE CLIENTE_ID = %1 AND MES = DATE '2023-12-01'").arg(otro));
+    Ejecutar(ruta,
+             QStringLiteral("INSERT INTO KVR_MONEDERO_MESES (CLIENTE_ID, MES, ABONOS, PAGOS) "
+                            "VALUES (%1, DATE '2020-01-01', 5, 0)")
+                 .arg(otro));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD = %1").arg(kVersionMonedero));
+    instalar();
+    EXPECT_EQ(MesesGuardados(), mesesCliente);
+    EXPECT_EQ(MesesGuardados(otro), mesesOtro);
+    {
+        db::Conexion c;
+        ASSERT_TRUE(db::F_ConectarBD(c, db::BD_EMPRESA, true));
+        EXPECT_TRUE(SaldosDistintos(c).isEmpty());
+        ASSERT_TRUE(db::F_DesconectarBD(c, true));
+    }
+
+    // Undone before the upgrade: posts afresh into its month.
+    ASSERT_TRUE(erpsim::Aplicar(ruta, deshecha).ok);
+    Cuadra(QStringLiteral("40.00"), otro);
+    EXPECT_EQ(MesesGuardados(otro),
+              (QStringList{QStringLiteral("2023|12|1|30.00|0.00"), QStringLiteral("2024|3|1|10.00|0.00")}));
+}
+
+// The monthly totals after each kind of movement, as the home view counts
+// them: credits on lines less what returns take back, wallet payments less
+// what is given back.
+TEST_F(Monedero, TheMonthlyTotalsFollowEveryKindOfMovement)
+{
+    const auto fecha = [](erpsim::Documento d, const QDate &f) {
+        d.fecha = f;
+        return d;
+    };
+    int venta = 0, pagada = 0, devolucion = 0;
+    const struct {
+        const char *movimiento;
+        std::function<void()> hacer;
+        QStringList meses;
+    } pasos[] = {
+        {"sale in March earning 30.00",
+         [&] { venta = CrearYAplicar(fecha(Docto('V', {Linea(artDiez, 1, 300)}), QDate(2024, 3, 15))); },
+         {"2024|3|1|30.00|0.00"}},
+        {"sale in April, 20.00 of 100.00 paid with the wallet: earns 8.00",
+         [&] {
+             pagada = CrearYAplicar(
+                 fecha(ConTotal(Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 80}, {formaMonedero, 20}}), 100),
+                       QDate(2024, 4, 10)));
+         },
+         {"2024|3|1|30.00|0.00", "2024|4|1|8.00|20.00"}},
+        {"return in April of the March sale takes 30.00 back",
+         [&] {
+             erpsim::Documento d = fecha(Docto('D', {Linea(artDiez, 1, 300)}), QDate(2024, 4, 20));
+             d.origenId = venta;
+             devolucion = CrearYAplicar(d);
+         },
+         {"2024|3|1|30.00|0.00", "2024|4|1|-22.00|20.00"}},
+        {"the April sale undone",
+         [&] { ASSERT_TRUE(erpsim::Desaplicar(ruta, pagada).ok); },
+         {"2024|3|1|30.00|0.00", "2024|4|1|-30.00|0.00"}},
+        {"the return undone", [&] { ASSERT_TRUE(erpsim::Desaplicar(ruta, devolucion).ok); }, {"2024|3|1|30.00|0.00"}},
+        {"the April sale posted again",
+         [&] { ASSERT_TRUE(erpsim::Aplicar(ruta, pagada).ok); },
+         {"2024|3|1|30.00|0.00", "2024|4|1|8.00|20.00"}},
+        {"and once more, which changes nothing",
+         [&] { ASSERT_TRUE(erpsim::Aplicar(ruta, pagada).ok); },
+         {"2024|3|1|30.00|0.00", "2024|4|1|8.00|20.00"}},
+        {"a wallet payment added to the posted sale",
+         [&] { ASSERT_TRUE(erpsim::AgregarCobro(ruta, pagada, formaMonedero, 5).ok); },
+         {"2024|3|1|30.00|0.00", "2024|4|1|8.00|25.00"}},
+        {"the April sale's rows moved into May",
+         [&] {
+             Ejecutar(ruta,
+                      QStringLiteral("UPDATE KVR_MONEDERO_PV SET FECHA = DATE '2024-05-02' WHERE DOCTO_PV_ID = %1")
+                          .arg(pagada));
+         },
+         {"2024|3|1|30.00|0.00", "2024|5|1|8.00|25.00"}},
+        {"the March sale deleted with its rows",
+         [&] {
+             Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(devolucion));
+             Ejecutar(ruta, QStringLiteral("DELETE FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(venta));
+         },
+         {"2024|5|1|8.00|25.00"}},
+    };
+    for (const auto &p : pasos) {
+        SCOPED_TRACE(p.movimiento);
+        p.hacer();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(MesesGuardados(), p.meses);
+        EXPECT_EQ(MesesLibro(), p.meses);
+    }
+}
+
 // A company posting with the engine of version 9 upgrades by running the
 // install again: its running balances come from the ledger, the attribute is
 // set right, and what it had posted stays posted once.
 class DesdeVersionNueve : public Monedero {
 protected:
-    void InstalarMonedero() override { InstalarHasta(kVersionMonedero - 2); }
+    void InstalarMonedero() override { InstalarHasta(8); }
 };
 
 TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
 {
-    ASSERT_EQ(VersionInstalada(), kVersionMonedero - 1);
+    ASSERT_EQ(VersionInstalada(), 9);
     Acreditar(QStringLiteral("100"));
     const int venta = CrearYAplicar(EjemploResuelto());
     const int otro = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Otro"), 

@@ -21,6 +21,7 @@ const Conteo kConteos[] = {
     {"CREAR_TABLAS_SX", 7},        {"CREAR_INDICES_SX", 20},     {"CREAR_TRIGGERS_SX", 4},
     {"CREAR_PROCEDURES_SX", 5},    {"CREAR_PROCEDURES_SX_MS", 2}, {"CREAR_TRIGGERS_MS_SX", 2},
     {"CREAR_PERMISOS_SX", 12},     {"PREPARAR_SALDOS_SX", 2},     {"CREAR_SALDOS_SX", 14},
+    {"PREPARAR_MESES_SX", 1},      {"CREAR_MESES_SX", 8},
 };
 
 TEST(Scripts, EveryScriptEndsWithTheMarkerAndNothingAfterIt)
@@ -154,6 +155,8 @@ TEST(Scripts, ProceduresAreCreateOrAlterWithCrLfLines)
         {"CREAR_SALDOS_SX", 8, "create or alter procedure KVR_COMPRUEBA_SALDO ("},
         {"CREAR_SALDOS_SX", 9, "create or alter procedure KVR_CALCULA_MONEDERO ("},
         {"CREAR_SALDOS_SX", 10, "create or alter procedure DESAPLICA_DOCTO_PV ("},
+        {"CREAR_MESES_SX", 4, "create or alter procedure KVR_SUMA_MES ("},
+        {"CREAR_MESES_SX", 5, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_MESES FOR KVR_MONEDERO_PV"},
     };
     for (const auto &p : procs) {
         SCOPED_TRACE(p.inicio);
@@ -184,7 +187,8 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_PROCEDURES_SX_MS",
                                "CREAR_TRIGGERS_MS_SX",
                                "CREAR_PERMISOS_SX",
-                               "CREAR_SALDOS_SX"};
+                               "CREAR_SALDOS_SX",
+                               "CREAR_MESES_SX"};
     static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
         EXPECT_EQ(sx::ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;

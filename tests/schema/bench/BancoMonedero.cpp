@@ -359,7 +359,7 @@ void BancoAplicacion(const QString &carpeta, int documentos)
 // ---- A customer's balance as the ledger grows ------------------------------
 
 // tiempos, when given, gets the seconds the fill of the running balances and
-// one verification took.
+// monthly totals and one verification took.
 QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosClientes, int filasPorCliente,
                      int &clienteMedido, std::pair<double, double> *tiempos = nullptr)
 {
@@ -381,9 +381,10 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
         d.clienteId = static_cast<int>(q.rs.campo(0).aEntero());
         Exigir(erpsim::CrearDocumento(ruta, d), "documento del libro");
     }
-    // In bulk, without the running-balance trigger, whose balances are then
-    // filled from the ledger the way install step 10 fills them.
+    // In bulk, without the ledger's triggers, whose balances and monthly totals
+    // are then filled from the ledger the way install steps 10 and 11 fill them.
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE")), "trigger inactivo");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES INACTIVE")), "trigger inactivo");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE D INTEGER; "
                                                  "DECLARE C INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
                                                  "FOR SELECT DOCTO_PV_ID, CLIENTE_ID FROM DOCTOS_PV INTO :D, :C DO "
@@ -393,6 +394,7 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
                                        .arg(filasPorCliente)),
            "filas del libro");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS ACTIVE")), "trigger activo");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES ACTIVE")), "trigger activo");
     db::Conexion c;
     c.setConnectionString(Cadena(ruta));
     c.abrir();
@@ -488,8 +490,10 @@ void BancoSaldo(const QString &carpeta)
     std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f  (balance %s)\n", qPrintable(totalChico), c.mediana,
                 c.media, c.minimo, qPrintable(saldoChico));
     std::printf("  large / small: %.2f (medians)\n", g.mediana / c.mediana);
-    std::printf("  in the large ledger the running balances filled as install step 10 does in %.2f s, "
-                "verified as saldexa-admin verify does in %.2f s\n", tiempos.first, tiempos.second);
+    std::printf(
+        "  in the large ledger the running balances and monthly totals filled as install steps 10 and 11 do in %.2f s, "
+        "verified as saldexa-admin verify does in %.2f s\n",
+        tiempos.first, tiempos.second);
     std::printf("  KVR_CALC_SALDO_MON in the large ledger:\n");
     ImprimirLecturas(lecturasSaldo, 200, "call");
 
