@@ -9,6 +9,7 @@
 #include "db/Driver.h"
 #include "erpsim/Erpsim.h"
 #include "main/Grid.h"
+#include "main/Principal.h"
 #include "schema/Instalador.h"
 #include "DoblesMensajes.h"
 
@@ -127,6 +128,33 @@ private:
 class PruebaEmpresaSinMonedero : public PruebaEmpresa {
 protected:
     bool conMonedero() const override { return false; }
+};
+
+// The main window over the base fixture's company: made once that is set up,
+// gone before it is taken down; shown unless mostrarVentana() says not.
+template <class Base>
+class ConPrincipal : public Base {
+protected:
+    virtual bool mostrarVentana() const { return true; }
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        ventana = std::make_unique<Principal>();
+        if (mostrarVentana())
+            ventana->show();
+        grid = ventana->GridVista();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        Base::TearDown();
+    }
+
+    std::unique_ptr<Principal> ventana;
+    Grid *grid = nullptr;
 };
 
 // The displayed texts of a column, row 1 first.

@@ -1,6 +1,6 @@
 #pragma once
-// Keys delivered as the window system would: to the open popup's focus widget,
-// else to the focus widget.
+// Keys and double clicks delivered as the window system would: keys to the
+// open popup's focus widget, else to the focus widget.
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -41,6 +41,13 @@ inline bool Teclear(const QString &texto)
     for (QChar c : texto)
         todas = Pulsar(Qt::Key(c.toUpper().unicode()), QString(c)) && todas;
     return todas;
+}
+
+// What a real double click delivers: press and release, then the double click.
+inline void DobleClic(QWidget *w, const QPoint &pos)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
 }
 
 } // namespace sx::test

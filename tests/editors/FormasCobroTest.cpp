@@ -431,13 +431,7 @@ TEST_P(FalloAlGuardar, NoSeGuardaNadaYLaVentanaSigueIgual)
     const int id = e->RegistroId();
     clic(e, QStringLiteral("BtnGuardaryCerrar"));
 
-    ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
-    const Mensaje &m = mensajes->mostrados[0];
-    EXPECT_TRUE(m.texto.startsWith(QStringLiteral("335544517. "))) << m.texto.toStdString();
-    EXPECT_TRUE(m.texto.contains(QStringLiteral("Falla de prueba"))) << m.texto.toStdString();
-    EXPECT_EQ(m.icono, Icono::Error);
-    EXPECT_EQ(m.titulo, kTituloComun);
-    EXPECT_EQ(m.botones, Botones::Aceptar);
+    ASSERT_NO_FATAL_FAILURE(esperarExcepcion(QStringLiteral("Falla de prueba")));
 
     ASSERT_EQ(EditorBase::Ventana(FormasCobro::kForma), e);
     EXPECT_EQ(e->EstadoEdicion(), estado);

@@ -24,9 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-QT_BEGIN_NAMESPACE
-QT_END_NAMESPACE
-
 namespace sx::test {
 
 // The session user the editors' audit columns record.
@@ -121,9 +118,7 @@ protected:
     // Opens a list row as the user does: a double click on its name.
     void dobleClicFila(int fila)
     {
-        const QRect celda = lista()->CellRect(fila, lista()->ColIndex(QStringLiteral("NOMBRE")));
-        QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, celda.center());
-        QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, celda.center());
+        DobleClic(lista()->viewport(), lista()->CellRect(fila, lista()->ColIndex(QStringLiteral("NOMBRE"))).center());
     }
 
     template <class W>
@@ -183,6 +178,18 @@ protected:
             EXPECT_EQ(ventana->EstadoEdicion(), ESTADO_NUEVO);
             EXPECT_TRUE(ventana->CajaNombre()->text().isEmpty());
         }
+    }
+
+    // One error message: the engine's number of a raised exception, then its text.
+    void esperarExcepcion(const QString &texto)
+    {
+        ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
+        const Mensaje &m = mensajes->mostrados[0];
+        EXPECT_TRUE(m.texto.startsWith(QStringLiteral("335544517. "))) << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains(texto)) << m.texto.toStdString();
+        EXPECT_EQ(m.icono, Icono::Error);
+        EXPECT_EQ(m.titulo, kTituloComun);
+        EXPECT_EQ(m.botones, Botones::Aceptar);
     }
 
     // A question, exactly as asked.

@@ -208,13 +208,7 @@ TEST_P(FalloDelMonedero, NoSeGuardaNadaYElGuardadoFalla)
     clic(e, QStringLiteral("BtnGuardaryCerrar"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
-    const Mensaje &m = mensajes->mostrados[0];
-    EXPECT_TRUE(m.texto.startsWith(QStringLiteral("335544517. "))) << m.texto.toStdString();
-    EXPECT_TRUE(m.texto.contains(QStringLiteral("Falla de prueba"))) << m.texto.toStdString();
-    EXPECT_EQ(m.icono, Icono::Error);
-    EXPECT_EQ(m.titulo, kTituloComun);
-    EXPECT_EQ(m.botones, Botones::Aceptar);
+    ASSERT_NO_FATAL_FAILURE(esperarExcepcion(QStringLiteral("Falla de prueba")));
 
     // The window stays with what the user typed, in its state.
     ASSERT_TRUE(ventana);

@@ -16,9 +16,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 
-QT_BEGIN_NAMESPACE
-QT_END_NAMESPACE
-
 namespace {
 
 using sx::Alineacion;

@@ -20,9 +20,6 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 
-QT_BEGIN_NAMESPACE
-QT_END_NAMESPACE
-
 namespace {
 
 using sx::Alineacion;
@@ -30,6 +27,7 @@ using sx::Grid;
 using sx::LineasGrid;
 using sx::ResultadoEdicion;
 using sx::TipoCelda;
+using sx::test::DobleClic;
 using sx::test::Pulsar;
 using sx::test::Teclear;
 
@@ -39,13 +37,6 @@ void capturarModelo(QtMsgType tipo, const QMessageLogContext &ctx, const QString
 {
     if (ctx.category && QByteArray(ctx.category).startsWith("qt.modeltest") && tipo != QtDebugMsg)
         gFallosModelo << msg;
-}
-
-// What a real double click delivers: press and release, then the double click.
-void dobleClic(QWidget *w, const QPoint &pos)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
 }
 
 // A shown window holding a grid with the columns of a policy list:
@@ -909,16 +900,16 @@ TEST_F(GridTest, BotonesDelRaton)
     EXPECT_EQ(grid->CurRow(), 2);
 
     // Double click on a cell; on the header the row is 0.
-    dobleClic(grid->viewport(), grid->CellRect(3, 1).center());
+    DobleClic(grid->viewport(), grid->CellRect(3, 1).center());
     ASSERT_FALSE(dobles.isEmpty());
     EXPECT_EQ(dobles.last(), qMakePair(3, 1));
     EXPECT_FALSE(grid->Editing()); // the handler took it
     QHeaderView *h = grid->horizontalHeader();
-    dobleClic(h->viewport(), QPoint(h->sectionViewportPosition(1) + 20, h->height() / 2));
+    DobleClic(h->viewport(), QPoint(h->sectionViewportPosition(1) + 20, h->height() / 2));
     EXPECT_EQ(dobles.last(), qMakePair(0, 2));
     // Not handled: a double click edits the cell.
     procesar = false;
-    dobleClic(grid->viewport(), grid->CellRect(3, 1).center());
+    DobleClic(grid->viewport(), grid->CellRect(3, 1).center());
     EXPECT_TRUE(grid->Editing());
     grid->CancelEdit();
 }

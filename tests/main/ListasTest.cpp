@@ -21,21 +21,9 @@ const QString kMsgTipoCliente =
 const QString kMsgPolitica =
     QStringLiteral("Esta política de monedero no se puede eliminar, debido a que esta asignada a algún elemento.");
 
-class PruebaListas : public sx::test::PruebaEmpresa {
+class PruebaListas : public sx::test::ConPrincipal<sx::test::PruebaEmpresa> {
 protected:
-    void SetUp() override
-    {
-        PruebaEmpresa::SetUp();
-        if (HasFatalFailure())
-            return;
-        ventana = std::make_unique<Principal>();
-        grid = ventana->GridVista();
-    }
-    void TearDown() override
-    {
-        ventana.reset();
-        PruebaEmpresa::TearDown();
-    }
+    bool mostrarVentana() const override { return false; }
     void mostrar(const QString &clave)
     {
         ventana->MostrarLista(clave);
@@ -61,8 +49,6 @@ protected:
         return idDe(QStringLiteral("TIPOS_CLIENTES"), nombre);
     }
 
-    std::unique_ptr<Principal> ventana;
-    Grid *grid = nullptr;
 };
 
 class PruebaListasSinMonedero : public PruebaListas {

@@ -1,6 +1,7 @@
 // The main window driven as a user would: real widgets found by their names,
 // real mouse and key events, the scripted message seam, stand-in companies.
 #include "PruebaPrincipal.h"
+#include "Teclado.h"
 
 #include "config/Configuracion.h"
 #include "main/ConfigGrid.h"
@@ -38,49 +39,40 @@ struct Apertura {
     QWidget *ventana;
 };
 
+// The window's hooks record what they receive.
 template <typename Base>
-class ConVentana : public Base {
+class ConVentana : public sx::test::ConPrincipal<Base> {
 protected:
+    using sx::test::ConPrincipal<Base>::ventana;
+    using sx::test::ConPrincipal<Base>::grid;
+
     void SetUp() override
     {
-        Base::SetUp();
-        if (this->HasFatalFailure())
-            return;
         Principal::EstablecerAbridorRegistros([this](int id, const QString &tabla, Grid *g, QWidget *v) {
             aperturas.append({id, tabla, g, v});
         });
         Principal::EstablecerNuevaPolitica([this](Grid *g, QWidget *v) { nuevas.append({0, QString(), g, v}); });
-        ventana = std::make_unique<Principal>();
-        ventana->show();
-        grid = ventana->GridVista();
+        sx::test::ConPrincipal<Base>::SetUp();
     }
     void TearDown() override
     {
-        ventana.reset();
+        sx::test::ConPrincipal<Base>::TearDown();
         Principal::EstablecerAbridorRegistros({});
         Principal::EstablecerNuevaPolitica({});
-        Base::TearDown();
     }
 
     template <typename T = QWidget>
     T *control(const QString &nombre)
     {
-        T *w = ventana->findChild<T *>(nombre);
+        T *w = ventana->template findChild<T *>(nombre);
         EXPECT_NE(w, nullptr) << nombre.toStdString();
         return w;
     }
     void clic(const QString &nombre) { QTest::mouseClick(control(nombre), Qt::LeftButton); }
     QString panel(int n) { return control<QLabel>(QStringLiteral("Panel%1").arg(n))->text(); }
-    // What a real double click delivers: press and release, then the double click.
-    static void dobleClic(QWidget *w, const QPoint &pos)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, {}, pos);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
-    }
+    static void dobleClic(QWidget *w, const QPoint &pos) { sx::test::DobleClic(w, pos); }
     void dobleClic(int fila, int col) { dobleClic(grid->viewport(), grid->CellRect(fila, col).center()); }
 
-    std::unique_ptr<Principal> ventana;
-    Grid *grid = nullptr;
     QList<Apertura> aperturas, nuevas;
 };
 

@@ -26,22 +26,8 @@ using sx::test::PruebaMovimientos;
 
 namespace {
 
-class Ventanas : public PruebaMovimientos {
+class Ventanas : public sx::test::ConPrincipal<PruebaMovimientos> {
 protected:
-    void SetUp() override
-    {
-        PruebaMovimientos::SetUp();
-        if (HasFatalFailure())
-            return;
-        ventana = std::make_unique<Principal>();
-        ventana->show();
-        grid = ventana->GridVista();
-    }
-    void TearDown() override
-    {
-        ventana.reset();
-        PruebaMovimientos::TearDown();
-    }
     QString panel(const char *nombre) const { return ventana->findChild<QLabel *>(QLatin1String(nombre))->text(); }
     void mostrarSaldos()
     {
@@ -55,8 +41,6 @@ protected:
         return grid->FindRow(QStringLiteral("CLIENTE_ID"), QString::number(cliente));
     }
 
-    std::unique_ptr<Principal> ventana;
-    Grid *grid = nullptr;
 };
 
 TEST_F(Ventanas, ListaDeSaldosConCuentaYTotalEnLaBarra)

@@ -11,9 +11,6 @@
 
 #include <csignal>
 
-QT_BEGIN_NAMESPACE
-QT_END_NAMESPACE
-
 namespace sx::prueba {
 namespace {
 

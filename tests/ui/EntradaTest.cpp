@@ -16,9 +16,6 @@
 
 #include <functional>
 
-QT_BEGIN_NAMESPACE
-QT_END_NAMESPACE
-
 namespace {
 
 using sx::FiltroEntrada;

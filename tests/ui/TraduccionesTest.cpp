@@ -15,9 +15,6 @@
 
 #include <memory>
 
-QT_BEGIN_NAMESPACE
-QT_END_NAMESPACE
-
 namespace {
 
 QString sinMnemonico(QString texto) { return texto.remove(u'&'); }
