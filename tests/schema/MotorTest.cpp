@@ -162,6 +162,24 @@ protected:
         return id;
     }
 
+    // A second customer of a marked type with a sale of 1 December 2023 and a
+    // later sale posted and then undone.
+    struct OtroCliente {
+        int id = 0;
+        int deshecha = 0;
+    };
+    void CrearOtroCliente(OtroCliente *o)
+    {
+        o->id = Crear(erpsim::CrearCliente(
+            ruta, QStringLiteral("Otro"),
+            Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt()));
+        erpsim::Documento antes = Docto('V', {Linea(artDiez, 1, 300)}, {}, o->id);
+        antes.fecha = QDate(2023, 12, 1);
+        CrearYAplicar(antes);
+        o->deshecha = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, o->id));
+        ASSERT_TRUE(erpsim::Desaplicar(ruta, o->deshecha).ok);
+    }
+
     // Gives the customer a balance: a sale at ten per cent.
     void Acreditar(const QString &importe, int clienteId = 0)
     {
@@ -991,14 +1009,9 @@ TEST_F(DesdeVersionDiez, TheUpgradeFillsTheMonthlyTotalsFromTheLedger)
     ASSERT_EQ(VersionInstalada(), 10);
     Acreditar(QStringLiteral("100"));
     CrearYAplicar(EjemploResuelto());
-    const int otro = Crear(
-        erpsim::CrearCliente(ruta, QStringLiteral("Otro"),
-                             Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt()));
-    erpsim::Documento antes = Docto('V', {Linea(artDiez, 1, 300)}, {}, otro);
-    antes.fecha = QDate(2023, 12, 1);
-    CrearYAplicar(antes);
-    const int deshecha = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, otro));
-    ASSERT_TRUE(erpsim::Desaplicar(ruta, deshecha).ok);
+    OtroCliente o;
+    ASSERT_NO_FATAL_FAILURE(CrearOtroCliente(&o));
+    const int otro = o.id, deshecha = o.deshecha;
 
     const auto instalar = [&] {
         test::MensajeroGuion m;
@@ -1125,13 +1138,9 @@ TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
     ASSERT_EQ(VersionInstalada(), 9);
     Acreditar(QStringLiteral("100"));
     const int venta = CrearYAplicar(EjemploResuelto());
-    const int otro = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Otro"), 
-        Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt()));
-    erpsim::Documento antes = Docto('V', {Linea(artDiez, 1, 300)}, {}, otro);
-    antes.fecha = QDate(2023, 12, 1);
-    CrearYAplicar(antes);
-    const int deshecha = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, otro));
-    ASSERT_TRUE(erpsim::Desaplicar(ruta, deshecha).ok);
+    OtroCliente o;
+    ASSERT_NO_FATAL_FAILURE(CrearOtroCliente(&o));
+    const int otro = o.id, deshecha = o.deshecha;
     // A copy left behind by a race of the old engine.
     Ejecutar(ruta, QStringLiteral("UPDATE LIBRES_CLIENTES SET SALDO_MONEDERO = 999 WHERE CLIENTE_ID = %1").arg(cliente));
     const QStringList filasVenta = Movimientos(venta);
