@@ -2,6 +2,7 @@
 
 #include "db/LiteralesSql.h"
 #include "db/Sentencias.h"
+#include "schema/Instalador.h"
 #include "ui/Mensajes.h"
 
 #include <cmath>
@@ -59,6 +60,18 @@ bool recorrer(db::Conexion &c, const QString &sql, F leer, bool avisar = true)
     }
     rs.detach();
     return true;
+}
+
+// True when the company keeps the monthly totals; a register that cannot be
+// read counts as no.
+bool totalesPorMes(db::Conexion &c)
+{
+    bool si = false;
+    recorrer(
+        c, QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'"),
+        [&](const db::Recordset &rs) { si = !rs.campo(0).esNulo() && rs.campo(0).aEntero() >= kVersionTotalesMes; },
+        false);
+    return si;
 }
 
 ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64 cargo)
@@ -292,25 +305,59 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
         return false;
 
     const QDate primero = QDate(hoy.year(), hoy.month(), 1).addMonths(-11);
+    const QDate mesHoy = QDate(hoy.year(), hoy.month(), 1);
     for (int i = 0; i < 12; ++i)
         cifras.meses.append({primero.addMonths(i), 0, 0});
-    // Lines carry credits (a return's debit takes one back); rows without a
-    // line are the wallet payments. Unposted documents net to zero.
+    const auto ponerMes = [&](const QDate &mes, const db::Recordset &rs) {
+        const int i = (mes.year() - primero.year()) * 12 + mes.month() - primero.month();
+        if (i >= 0 && i < cifras.meses.size()) {
+            cifras.meses[i].abonos = centavos(rs.campo(QStringLiteral("ABONOS")));
+            cifras.meses[i].pagos = centavos(rs.campo(QStringLiteral("PAGOS")));
+        }
+    };
+    if (!totalesPorMes(c))
+        // Lines carry credits (a return's debit takes one back); rows without a
+        // line are the wallet payments. Unposted documents net to zero.
+        return recorrer(
+            c,
+            QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA) AS ANIO, EXTRACT(MONTH FROM FECHA) AS MES, "
+                           "SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS ABONOS, "
+                           "SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS PAGOS "
+                           "FROM KVR_MONEDERO_PV WHERE FECHA >= %1 AND FECHA <= %2 GROUP BY 1, 2")
+                .arg(db::FechaSql(primero), db::FechaSql(hoy)),
+            [&](const db::Recordset &rs) {
+                ponerMes(QDate(static_cast<int>(rs.campo(QStringLiteral("ANIO")).aEntero()),
+                               static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1),
+                         rs);
+            },
+            avisar);
+
+    // The same figures from the customers' monthly totals, which count the
+    // ledger rows the same way.
+    if (!recorrer(
+            c,
+            QStringLiteral("SELECT MES, SUM(ABONOS) AS ABONOS, SUM(PAGOS) AS PAGOS FROM KVR_MONEDERO_MESES "
+                           "WHERE MES >= %1 AND MES <= %2 GROUP BY MES")
+                .arg(db::FechaSql(primero), db::FechaSql(mesHoy)),
+            [&](const db::Recordset &rs) { ponerMes(fechaDe(rs.campo(QStringLiteral("MES"))), rs); }, avisar))
+        return false;
+    // A total holds its whole month, so what the ledger dates after hoy in
+    // hoy's month comes off again. Only a customer whose last movement is
+    // past hoy can have such rows; the outer join keeps the running balances
+    // as the driving table, so the ledger is read through its customer index.
     return recorrer(
         c,
-        QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA) AS ANIO, EXTRACT(MONTH FROM FECHA) AS MES, "
-                       "SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS ABONOS, "
-                       "SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS PAGOS "
-                       "FROM KVR_MONEDERO_PV WHERE FECHA >= %1 AND FECHA <= %2 GROUP BY 1, 2")
-            .arg(db::FechaSql(primero), db::FechaSql(hoy)),
+        QStringLiteral("SELECT "
+                       "COALESCE(SUM(IIF(M.DOCTO_PV_DET_ID IS NULL, 0, M.ENTRADAS_IMPORTE - M.SALIDAS_IMPORTE)), 0) "
+                       "AS ABONOS, "
+                       "COALESCE(SUM(IIF(M.DOCTO_PV_DET_ID IS NULL, M.SALIDAS_IMPORTE - M.ENTRADAS_IMPORTE, 0)), 0) "
+                       "AS PAGOS "
+                       "FROM KVR_MONEDERO_SALDOS S LEFT JOIN KVR_MONEDERO_PV M ON M.CLIENTE_ID = S.CLIENTE_ID "
+                       "AND M.FECHA > %1 AND M.FECHA < %2 WHERE S.FECHA_ULT_MOVTO > %1")
+            .arg(db::FechaSql(hoy), db::FechaSql(mesHoy.addMonths(1))),
         [&](const db::Recordset &rs) {
-            const QDate mes(static_cast<int>(rs.campo(QStringLiteral("ANIO")).aEntero()),
-                            static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1);
-            const int i = (mes.year() - primero.year()) * 12 + mes.month() - primero.month();
-            if (i >= 0 && i < cifras.meses.size()) {
-                cifras.meses[i].abonos = centavos(rs.campo(QStringLiteral("ABONOS")));
-                cifras.meses[i].pagos = centavos(rs.campo(QStringLiteral("PAGOS")));
-            }
+            cifras.meses.last().abonos -= centavos(rs.campo(QStringLiteral("ABONOS")));
+            cifras.meses.last().pagos -= centavos(rs.campo(QStringLiteral("PAGOS")));
         },
         avisar);
 }

@@ -175,6 +175,79 @@ TEST_F(PruebaMovimientos, CifrasDeInicioPorMes)
     }
 }
 
+// The home figures cut at a given day, with three more documents in 2024:
+//   2024-03-05  sale 1 x 100.00                        credit 10.00
+//   2024-03-25  sale 1 x 50.00, 8.00 paid by wallet    credit  4.20, payment 8.00
+//   2024-04-02  return of the 2024-03-05 sale          debit  10.00
+// Read from the monthly totals and, once the register says version 10, from
+// the ledger: the same twelve months either way.
+struct CasoCorte {
+    const char *nombre;
+    QDate hoy;
+    QMap<QDate, QPair<qint64, qint64>> meses; // month -> credits, payments; the rest are zero
+};
+
+class CifrasAlCorte : public PruebaMovimientos, public ::testing::WithParamInterface<CasoCorte> {};
+
+TEST_P(CifrasAlCorte, IgualesDesdeLosTotalesPorMesYDesdeElLibro)
+{
+    const CasoCorte &caso = GetParam();
+    const int marzo = documento('V', QDate(2024, 3, 5), 1, 100, {{efectivo, 100}});
+    documento('V', QDate(2024, 3, 25), 1, 50, {{formaMonedero, 8}, {efectivo, 42}});
+    documento('D', QDate(2024, 4, 2), 1, 100, {{efectivo, 100}}, marzo);
+    if (HasFatalFailure())
+        return;
+
+    for (const char *origen : {"monthly totals", "ledger"}) {
+        SCOPED_TRACE(origen);
+        CifrasMonedero c;
+        ASSERT_TRUE(LeerCifrasMonedero(c, true, caso.hoy));
+        EXPECT_TRUE(mensajes->mostrados.isEmpty());
+        ASSERT_EQ(c.meses.size(), 12);
+        EXPECT_EQ(c.meses.last().mes, QDate(caso.hoy.year(), caso.hoy.month(), 1));
+        for (const MesMonedero &m : c.meses) {
+            SCOPED_TRACE(m.mes.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(m.abonos, caso.meses.value(m.mes).first);
+            EXPECT_EQ(m.pagos, caso.meses.value(m.mes).second);
+        }
+        sql(QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD > 10"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CifrasAlCorte,
+    ::testing::Values(CasoCorte{"AntesDeTodo", QDate(2024, 2, 29), {}},
+                      CasoCorte{"MitadDeMarzo", QDate(2024, 3, 10), {{QDate(2024, 3, 1), {1000, 0}}}},
+                      CasoCorte{"FinDeMarzo", QDate(2024, 3, 31), {{QDate(2024, 3, 1), {1420, 800}}}},
+                      CasoCorte{"PrimeroDeAbril", QDate(2024, 4, 1), {{QDate(2024, 3, 1), {1420, 800}}}},
+                      CasoCorte{"MarzoEsElPrimerMes",
+                                QDate(2025, 2, 28),
+                                {{QDate(2024, 3, 1), {1420, 800}}, {QDate(2024, 4, 1), {-1000, 0}}}},
+                      CasoCorte{"MarzoQuedaFuera", QDate(2025, 3, 1), {{QDate(2024, 4, 1), {-1000, 0}}}}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
+// At version 11 the months are those kept per customer (a total changed by
+// hand shows); below it, the ledger's.
+TEST_F(PruebaMovimientos, LasCifrasSalenDeLosTotalesPorMesSoloDesdeLaVersion11)
+{
+    const QDate mes(hoy.addDays(-20).year(), hoy.addDays(-20).month(), 1);
+    sql(QStringLiteral("UPDATE KVR_MONEDERO_MESES SET PAGOS = PAGOS + 1 WHERE CLIENTE_ID = %1 AND MES = '%2'")
+            .arg(cliente)
+            .arg(mes.toString(Qt::ISODate)));
+    const auto pagos = [&] {
+        CifrasMonedero c;
+        EXPECT_TRUE(LeerCifrasMonedero(c, true, hoy));
+        for (const MesMonedero &m : c.meses)
+            if (m.mes == mes)
+                return m.pagos;
+        ADD_FAILURE() << "no month " << mes.toString(Qt::ISODate).toStdString();
+        return qint64(-1);
+    };
+    EXPECT_EQ(pagos(), 900);
+    sql(QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD = 11"));
+    EXPECT_EQ(pagos(), 800);
+}
+
 class PruebaSinMonedero : public sx::test::PruebaEmpresaSinMonedero {};
 
 TEST_F(PruebaSinMonedero, SinMonederoLasCifrasCallanYElEstadoLoDice)
