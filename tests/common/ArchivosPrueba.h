@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace prueba {
+namespace sx::test {
 
 inline QByteArray Leer(const QString &ruta)
 {
@@ -58,4 +58,4 @@ protected:
     bool creada = QDir(dir.path()).mkdir(QStringLiteral("programa"));
 };
 
-} // namespace prueba
+} // namespace sx::test

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace sx::db::prueba {
+namespace sx::test {
 
 inline QString CadenaEmbebida(const QString &ruta)
 {
@@ -18,7 +18,7 @@ inline QString CadenaEmbebida(const QString &ruta)
 
 inline void Ejecutar(const QString &ruta, const QStringList &sentencias)
 {
-    Conexion c;
+    db::Conexion c;
     c.setConnectionString(CadenaEmbebida(ruta));
     c.abrir();
     for (const QString &s : sentencias)
@@ -26,12 +26,12 @@ inline void Ejecutar(const QString &ruta, const QStringList &sentencias)
     c.cerrar();
 }
 
-inline Recordset Consultar(const QString &ruta, const QString &sql)
+inline db::Recordset Consultar(const QString &ruta, const QString &sql)
 {
-    Conexion c;
+    db::Conexion c;
     c.setConnectionString(CadenaEmbebida(ruta));
     c.abrir();
-    Recordset rs;
+    db::Recordset rs;
     c.consultar(sql, rs);
     c.cerrar();
     return rs;
@@ -40,7 +40,7 @@ inline Recordset Consultar(const QString &ruta, const QString &sql)
 // User attachments to the database other than the one that counts them.
 inline int OtrosAdjuntos(const QString &ruta)
 {
-    Recordset rs = Consultar(ruta, sx::test::kContarOtrosAdjuntos);
+    db::Recordset rs = Consultar(ruta, sx::test::kContarOtrosAdjuntos);
     return static_cast<int>(rs.campo(QStringLiteral("N")).aEntero());
 }
 
@@ -50,7 +50,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         ruta = dir.filePath(QStringLiteral("PRUEBA.FDB"));
-        ASSERT_NO_THROW(CrearBaseDatos(ruta));
+        ASSERT_NO_THROW(db::CrearBaseDatos(ruta));
     }
     void TearDown() override
     {
@@ -65,4 +65,4 @@ protected:
     QString ruta;
 };
 
-} // namespace sx::db::prueba
+} // namespace sx::test

@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace sx::prueba {
+namespace sx::test {
 
 inline const QString kTituloComunPrueba = QStringLiteral("Telvoro ..::Saldexa::..");
 
@@ -105,4 +105,4 @@ protected:
     test::EjecutorGuion dialogos;
 };
 
-} // namespace sx::prueba
+} // namespace sx::test

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace sx::prueba {
+namespace sx::test {
 
 // The code of a program that did not end within the wait (it is killed), and of
 // one that crashed or never started; no program's own exit code.
@@ -49,4 +49,4 @@ inline Salida Correr(const QString &programa, const QStringList &args, int msEsp
     return s;
 }
 
-} // namespace sx::prueba
+} // namespace sx::test

@@ -11,10 +11,10 @@
 
 namespace {
 
-using prueba::Escribir;
-using prueba::Leer;
+using sx::test::Escribir;
+using sx::test::Leer;
 
-class Catalogo : public prueba::CarpetasPrueba {
+class Catalogo : public sx::test::CarpetasPrueba {
 protected:
     void SetUp() override { ASSERT_TRUE(control.valido()) << control.error().toStdString(); }
     void catalogo(const QByteArray &datos)
@@ -47,7 +47,7 @@ TEST_F(Catalogo, FirstStartCreatesFolderAndDefaultEntry)
 
 TEST_F(Catalogo, MissingProgramFolderIsAPathNotFound)
 {
-    prueba::Entorno otro("SALDEXA_HOME", QFile::encodeName(ruta("no/existe")));
+    sx::test::Entorno otro("SALDEXA_HOME", QFile::encodeName(ruta("no/existe")));
     sx::ErrorArchivo error;
     EXPECT_FALSE(sx::CrearEntradaPredeterminada(control, &error));
     EXPECT_EQ(error.numero, sx::kErrRutaNoEncontrada);

@@ -19,7 +19,7 @@ unsigned modo(const QString &ruta)
     return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-class Configuracion : public prueba::CarpetasPrueba {};
+class Configuracion : public sx::test::CarpetasPrueba {};
 
 TEST_F(Configuracion, MissingValuesReadEmpty)
 {
@@ -76,7 +76,7 @@ TEST_F(Configuracion, FileIsReadableByItsOwnerOnly)
     EXPECT_EQ(LeerConfig(sx::kAppSaldexa, "SYSDBA", "Pwd"), "otra");
 }
 
-class PosicionForma : public prueba::CarpetasPrueba {
+class PosicionForma : public sx::test::CarpetasPrueba {
 protected:
     void SetUp() override
     {

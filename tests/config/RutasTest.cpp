@@ -13,17 +13,17 @@ namespace {
 TEST(Rutas, ProgramFolderFromSaldexaHomeElseTheExecutable)
 {
     {
-        prueba::Entorno e("SALDEXA_HOME", "/opt/saldexa/");
+        sx::test::Entorno e("SALDEXA_HOME", "/opt/saldexa/");
         EXPECT_EQ(sx::CarpetaPrograma(), "/opt/saldexa");
         EXPECT_EQ(sx::CarpetaConexiones(), "/opt/saldexa/Conexiones");
         EXPECT_EQ(sx::RutaCatalogo(), "/opt/saldexa/Conexiones/Conexiones.txt");
     }
     {
-        prueba::Entorno e("SALDEXA_HOME", "relativa");
+        sx::test::Entorno e("SALDEXA_HOME", "relativa");
         EXPECT_EQ(sx::CarpetaPrograma(), QDir::current().absoluteFilePath("relativa"));
     }
     {
-        prueba::Entorno e("SALDEXA_HOME", "");
+        sx::test::Entorno e("SALDEXA_HOME", "");
         EXPECT_EQ(sx::CarpetaPrograma(), QCoreApplication::applicationDirPath());
     }
 }
@@ -38,7 +38,7 @@ TEST(Rutas, InstalledProgramKeepsItsFolderPerUser)
     ASSERT_TRUE(QDir().mkpath(instalada));
     ASSERT_TRUE(QDir().mkpath(raiz.filePath("usr/lib/saldexa")));
     const QString datosUsuario = raiz.filePath("datos-usuario");
-    prueba::Entorno xdg("XDG_DATA_HOME", datosUsuario.toUtf8());
+    sx::test::Entorno xdg("XDG_DATA_HOME", datosUsuario.toUtf8());
 
     const struct {
         const char *nombre;
@@ -53,7 +53,7 @@ TEST(Rutas, InstalledProgramKeepsItsFolderPerUser)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        prueba::Entorno home("SALDEXA_HOME", c.home);
+        sx::test::Entorno home("SALDEXA_HOME", c.home);
         EXPECT_EQ(sx::CarpetaProgramaDe(c.ejecutable), c.esperada);
     }
     // The per-user folder is made, so the catalogue can be created in it.

@@ -3,7 +3,8 @@
 
 #include <QFile>
 
-namespace sx::db::prueba {
+namespace sx::test {
+using namespace sx::db;
 namespace {
 
 class Driver : public BaseTemporal {};
@@ -421,4 +422,4 @@ TEST_F(Driver, CrearBaseDatosExistenteFalla)
 }
 
 } // namespace
-} // namespace sx::db::prueba
+} // namespace sx::test

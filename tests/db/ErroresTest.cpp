@@ -8,7 +8,8 @@
 #include "db/Sentencias.h"
 #include "DoblesMensajes.h"
 
-namespace sx::db::prueba {
+namespace sx::test {
+using namespace sx::db;
 namespace {
 
 const QString kGrupo = QStringLiteral("El grupo de líneas está duplicado. Por favor verifíque antes de continuar.");
@@ -168,4 +169,4 @@ TEST_F(ServidorPrivado, NadaQuedaAdjuntoTrasLosFallos)
 }
 
 } // namespace
-} // namespace sx::db::prueba
+} // namespace sx::test

@@ -4,7 +4,8 @@
 
 #include "db/LiteralesSql.h"
 
-namespace sx::db::prueba {
+namespace sx::test {
+using namespace sx::db;
 namespace {
 
 class LiteralesSql : public BaseTemporal {
@@ -55,4 +56,4 @@ TEST_F(LiteralesSql, NumeroConPuntoSinExponente)
 }
 
 } // namespace
-} // namespace sx::db::prueba
+} // namespace sx::test

@@ -8,7 +8,8 @@
 #include "TextosSistema.h"
 
 
-namespace sx::db::prueba {
+namespace sx::test {
+using namespace sx::db;
 namespace {
 
 const QString kPrevio = QStringLiteral("texto anterior");
@@ -422,4 +423,4 @@ TEST_F(Sentencias, BloqueoEnSilencioFallaAlInstante)
 }
 
 } // namespace
-} // namespace sx::db::prueba
+} // namespace sx::test

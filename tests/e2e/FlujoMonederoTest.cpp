@@ -25,7 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QString kSaldoInsuficiente = QStringLiteral(
@@ -310,4 +310,4 @@ TEST_F(FlujoMonedero, PolicySetUpInTheWindowsCreditsASaleAndGuardsTheBalance)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

@@ -101,17 +101,17 @@ TEST(Proceso, CodigoDeSalidaColgadoYCaido)
         {"termina bien", QStringLiteral("printf hola"), 30000, QString(), 0, QStringLiteral("hola")},
         {"su propio código", QStringLiteral("exit 3"), 30000, QString(), 3, QString()},
         {"lee la entrada", QStringLiteral("cat"), 30000, QStringLiteral("a\nb"), 0, QStringLiteral("a\nb")},
-        {"se cae", QStringLiteral("kill -9 $$"), 30000, QString(), sx::prueba::kNoTermino, QString()},
-        {"colgado", QStringLiteral("printf antes; exec sleep 60"), 300, QString(), sx::prueba::kColgado,
+        {"se cae", QStringLiteral("kill -9 $$"), 30000, QString(), sx::test::kNoTermino, QString()},
+        {"colgado", QStringLiteral("printf antes; exec sleep 60"), 300, QString(), sx::test::kColgado,
          QStringLiteral("antes")},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const sx::prueba::Salida s =
-            sx::prueba::Correr(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.guion}, c.espera, c.entrada);
+        const sx::test::Salida s =
+            sx::test::Correr(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.guion}, c.espera, c.entrada);
         EXPECT_EQ(s.codigo, c.codigo) << s.err.toStdString();
         EXPECT_EQ(s.out, c.out);
-        EXPECT_EQ(s.err.contains(QStringLiteral("no terminó en 300 ms")), c.codigo == sx::prueba::kColgado)
+        EXPECT_EQ(s.err.contains(QStringLiteral("no terminó en 300 ms")), c.codigo == sx::test::kColgado)
             << s.err.toStdString();
     }
 }

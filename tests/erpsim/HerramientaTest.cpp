@@ -17,11 +17,11 @@ using namespace sx::erpsim;
 
 std::string s(const QString &t) { return t.toStdString(); }
 
-using sx::prueba::Salida;
+using sx::test::Salida;
 
 Salida correr(const QStringList &args, const QString &entrada = QString(), const QString &programa = QStringLiteral(ERPSIM_TOOL))
 {
-    return sx::prueba::Correr(programa, args, 120000, entrada);
+    return sx::test::Correr(programa, args, 120000, entrada);
 }
 
 QStringList nombresCortos(const QString &config)

@@ -391,7 +391,7 @@ TEST_F(GridTest, OrdenGuardadoOrdenaLasFilas)
 
 // ---------------------------------------------------------------- fill from a recordset
 
-class GridBaseTest : public sx::db::prueba::BaseTemporal {
+class GridBaseTest : public sx::test::BaseTemporal {
 protected:
     void SetUp() override
     {
@@ -413,7 +413,7 @@ protected:
 
 TEST_F(GridBaseTest, LlenaDesdeRecordsetPorNombreDeCampo)
 {
-    using namespace sx::db::prueba;
+    using namespace sx::test;
     Ejecutar(ruta, {
         QStringLiteral("CREATE TABLE P (POLITICA_MONEDERO_ID INTEGER, NOMBRE VARCHAR(50), "
                        "PCTJE_MONEDERO NUMERIC(18,6), ACTIVO CHAR(1), GRUPO_ID INTEGER, OTRO VARCHAR(10))"),
@@ -463,7 +463,7 @@ TEST_F(GridBaseTest, LlenaDesdeRecordsetPorNombreDeCampo)
 
 TEST_F(GridBaseTest, DiezMilFilas)
 {
-    using namespace sx::db::prueba;
+    using namespace sx::test;
     Ejecutar(ruta, {
         QStringLiteral("CREATE TABLE P (POLITICA_MONEDERO_ID INTEGER, NOMBRE VARCHAR(50), "
                        "PCTJE_MONEDERO NUMERIC(18,6), ACTIVO SMALLINT, GRUPO_ID INTEGER)"),

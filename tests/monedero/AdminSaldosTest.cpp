@@ -6,8 +6,8 @@
 #include "schema/Instalador.h"
 
 using namespace sx;
-using sx::prueba::Correr;
-using sx::prueba::Salida;
+using sx::test::Correr;
+using sx::test::Salida;
 using sx::test::LeerCsv;
 using sx::test::PruebaMovimientos;
 

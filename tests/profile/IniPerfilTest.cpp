@@ -16,8 +16,8 @@ namespace {
 
 using ctlini::EscribirPerfil;
 using ctlini::LeerPerfil;
-using prueba::Escribir;
-using prueba::Leer;
+using sx::test::Escribir;
+using sx::test::Leer;
 
 TEST(Ansi, EveryByteSurvivesARoundTrip)
 {

@@ -23,13 +23,13 @@
 
 namespace {
 
-using prueba::Escribir;
-using prueba::Leer;
+using sx::test::Escribir;
+using sx::test::Leer;
 using sx::ControlPerfilon;
 
 QString rutaPlugin() { return QCoreApplication::applicationDirPath() + "/libPerfilon.so"; }
 
-class Perfilon : public prueba::CarpetasPrueba {
+class Perfilon : public sx::test::CarpetasPrueba {
 protected:
     QString ini() const { return ruta("perfil.ini"); }
     sx::test::MensajeroGuion mensajes;

@@ -6,7 +6,7 @@
 #include "ServidorPrueba.h"
 #include "schema/Verificacion.h"
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QString kAdmin = QStringLiteral(SALDEXA_ADMIN);
@@ -317,4 +317,4 @@ TEST_F(Admin, ThroughAServerThePasswordCounts)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

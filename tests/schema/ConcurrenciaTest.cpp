@@ -17,7 +17,7 @@
 #include <random>
 #include <thread>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QString kMensajeSaldo = QStringLiteral("El saldo del cliente es insuficiente");
@@ -351,4 +351,4 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

@@ -19,7 +19,7 @@
 
 // Readable QString values in failure messages.
 
-namespace sx::prueba {
+namespace sx::test {
 
 inline const QString kEmpresa = QStringLiteral("DEMO");
 
@@ -115,4 +115,4 @@ protected:
     QString ruta;
 };
 
-} // namespace sx::prueba
+} // namespace sx::test

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <vector>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QStringList kTablasMonedero = {
@@ -490,4 +490,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.nombre); });
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

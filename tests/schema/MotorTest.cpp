@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QString kMensajeSaldo = QStringLiteral(
@@ -1194,11 +1194,11 @@ TEST_F(Monedero, TheRunningBalanceFollowsEveryLedgerChange)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test
 
 // ---- Database health --------------------------------------------------------
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 TEST_F(Monedero, AValidationFindsNothingWrongAfterPostings)
@@ -1254,4 +1254,4 @@ TEST_F(Monedero, ABackupRestoresAndTheRestoredDatabasePostsCorrectly)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 class ConexionesPrueba : public EntornoInicio {
@@ -542,4 +542,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoTecladoConexion> &i) { return std::string(i.param.nombre); });
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

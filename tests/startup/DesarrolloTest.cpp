@@ -4,7 +4,7 @@
 #include "main/Principal.h"
 #include "startup/Desarrollo.h"
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 TEST(EntradaDesarrollo, Argumentos)
@@ -83,4 +83,4 @@ TEST_F(EntradaDirecta, EmpresaInexistenteSeRechazaSinVentana)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QString kSoloSysdba = QStringLiteral("Sólo se puede accesar usando la clave de SYSDBA.");
@@ -526,4 +526,4 @@ TEST_F(LoginPrueba, MenuDeConexion)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

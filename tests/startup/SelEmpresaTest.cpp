@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 const QString kNombreCorto = QStringLiteral("NOMBRE_CORTO");
@@ -193,4 +193,4 @@ TEST_F(SelEmpresaPrueba, ListaEnMemoriaSinConexion)
 }
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test

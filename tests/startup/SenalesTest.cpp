@@ -11,7 +11,7 @@
 
 #include <csignal>
 
-namespace sx::prueba {
+namespace sx::test {
 namespace {
 
 struct CasoSenal {
@@ -129,4 +129,4 @@ INSTANTIATE_TEST_SUITE_P(Senales, Terminacion,
                          [](const ::testing::TestParamInfo<CasoSenal> &i) { return std::string(i.param.nombre); });
 
 } // namespace
-} // namespace sx::prueba
+} // namespace sx::test
