@@ -129,8 +129,10 @@ LecturasPorTabla Diferencia(const LecturasPorTabla &antes, const LecturasPorTabl
 // The wallet's tables and the ERP tables it reads, per unit of work.
 void ImprimirLecturas(const LecturasPorTabla &l, int veces, const char *unidad)
 {
-    static const char *const tablas[] = {"KVR_MONEDERO_PV", "KVR_MONEDERO_SALDOS", "KVR_MONEDERO_DOCTOS", "DOCTOS_PV",
-                                         "DOCTOS_PV_DET", "DOCTOS_PV_COBROS", "CLIENTES", "LIBRES_CLIENTES"};
+    static const char *const tablas[] = {
+        "KVR_MONEDERO_PV", "KVR_MONEDERO_SALDOS", "KVR_MONEDERO_DOCTOS", "KVR_MONEDERO_MESES",
+        "DOCTOS_PV",       "DOCTOS_PV_DET",       "DOCTOS_PV_COBROS",    "CLIENTES",
+        "LIBRES_CLIENTES"};
     std::printf("    records read per %s (sequential / indexed), from MON$RECORD_STATS of the attachment:\n", unidad);
     for (const char *t : tablas) {
         const auto x = l.find(QString::fromLatin1(t));
