@@ -69,6 +69,7 @@ void EditorBase::CargarVentana(QWidget *duenio)
     if (cajaNombre_) {
         FiltroEntrada::Instalar(cajaNombre_, FiltroEntrada::EnterComoTab | FiltroEntrada::SeleccionarAlEntrar);
         connect(cajaNombre_, &QLineEdit::textChanged, this, &EditorBase::NombreCambiado);
+        connect(cajaNombre_, &QLineEdit::textEdited, this, [this] { QuitarMitadesSueltas(cajaNombre_); });
     }
     for (QCheckBox *ch : findChildren<QCheckBox *>())
         FiltroEntrada::Instalar(ch, FiltroEntrada::EnterComoTab);

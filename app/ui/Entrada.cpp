@@ -234,6 +234,30 @@ QString F_DuplicarApostrofos(const QString &texto)
     return copia;
 }
 
+void QuitarMitadesSueltas(QLineEdit *caja)
+{
+    if (!caja)
+        return;
+    const QString texto = caja->text();
+    QString limpio;
+    limpio.reserve(texto.size());
+    int cursor = caja->cursorPosition();
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        const bool par = c.isHighSurrogate() ? i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()
+                       : c.isLowSurrogate()  ? i > 0 && texto.at(i - 1).isHighSurrogate()
+                                             : true;
+        if (par)
+            limpio.append(c);
+        else if (i < caja->cursorPosition())
+            --cursor;
+    }
+    if (limpio.size() == texto.size())
+        return;
+    caja->setText(limpio);
+    caja->setCursorPosition(cursor);
+}
+
 double ValNumerico(const QString &texto)
 {
     QString t = texto;

@@ -16,6 +16,8 @@ class QComboBox;
 class QKeyEvent;
 class QWidget;
 
+class QLineEdit;
+
 namespace sx {
 
 // The one typed prefix shared by all completing combo boxes (never reset).
@@ -47,6 +49,12 @@ int F_FiltrarTeclaNumerica(int &tecla, const QString &textoActual);
 // Doubles every apostrophe. The argument is left as it is: callers pass
 // program-wide texts (the session user) that must not grow on every save.
 [[nodiscard]] QString F_DuplicarApostrofos(const QString &texto);
+
+// A text box with a length limit counts UTF-16 units, so a character outside
+// the basic plane typed or pasted at the limit keeps only its first half.
+// Drops such lone halves from the box (cursor kept), so the box shows no
+// broken character and nothing broken is saved.
+void QuitarMitadesSueltas(QLineEdit *caja);
 
 // The leading numeric part of a text ("12.5kg" -> 12.5, "abc" or "" -> 0),
 // as a user-typed number is read; '.' is the decimal point.

@@ -30,6 +30,8 @@ inline const TextoTecleado kTextos[] = {
     {"PuntoYComa", QStringLiteral("x'); DELETE FROM TIPOS_CLIENTES; --"), true},
     {"LargoMaximo", QString(50, u'n'), true},
     {"LargoMaximoEmoji", QString(50, u'x').replace(0, 1, QStringLiteral("😀")), true},
+    // One unit short of room for the emoji: a box cuts it in half at the limit.
+    {"EmojiEnElLimite", QString(49, u'x') + QStringLiteral("😀"), true},
     {"UnoDeMas", QString(51, u'n'), false},
     {"Vacio", QString(), false},
     {"SoloBlancos", QStringLiteral("   "), false},
