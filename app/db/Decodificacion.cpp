@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace sx::db::fb {
@@ -24,6 +25,15 @@ double flotanteCorto(float f)
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
     return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+// A value of the buffer's type from wherever the engine placed it (alignment not assumed).
+template <class T>
+T leer(const char *p)
+{
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
 }
 
 } // namespace
@@ -52,50 +62,29 @@ Valor leerValor(XSQLVAR &v, isc_db_handle *db, isc_tr_handle *tr)
         return Valor::texto(s);
     }
     case SQL_VARYING: {
-        ISC_SHORT largo;
-        std::memcpy(&largo, p, sizeof largo);
+        const ISC_SHORT largo = leer<ISC_SHORT>(p);
         const int charset = v.sqlsubtype & 0xFF;
         return Valor::texto(charset == 1 ? QString::fromLatin1(p + 2, largo) : QString::fromUtf8(p + 2, largo));
     }
-    case SQL_SHORT: {
-        ISC_SHORT x;
-        std::memcpy(&x, p, sizeof x);
-        return numero(x);
-    }
-    case SQL_LONG: {
-        ISC_LONG x;
-        std::memcpy(&x, p, sizeof x);
-        return numero(x);
-    }
-    case SQL_INT64: {
-        ISC_INT64 x;
-        std::memcpy(&x, p, sizeof x);
-        return numero(x);
-    }
-    case SQL_FLOAT: {
-        float x;
-        std::memcpy(&x, p, sizeof x);
-        return Valor::doble(flotanteCorto(x));
-    }
+    case SQL_SHORT:
+        return numero(leer<ISC_SHORT>(p));
+    case SQL_LONG:
+        return numero(leer<ISC_LONG>(p));
+    case SQL_INT64:
+        return numero(leer<ISC_INT64>(p));
+    case SQL_FLOAT:
+        return Valor::doble(flotanteCorto(leer<float>(p)));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double x;
-        std::memcpy(&x, p, sizeof x);
-        return Valor::doble(x);
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE d;
-        std::memcpy(&d, p, sizeof d);
-        return Valor::fechaHora(QDateTime(fechaDe(d), QTime(0, 0), QTimeZone::utc()), Valor::Tipo::Fecha);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, p, sizeof t);
-        return Valor::fechaHora(QDateTime(QDate(1858, 11, 17), horaDe(t), QTimeZone::utc()), Valor::Tipo::Hora);
-    }
+    case SQL_D_FLOAT:
+        return Valor::doble(leer<double>(p));
+    case SQL_TYPE_DATE:
+        return Valor::fechaHora(QDateTime(fechaDe(leer<ISC_DATE>(p)), QTime(0, 0), QTimeZone::utc()),
+                                Valor::Tipo::Fecha);
+    case SQL_TYPE_TIME:
+        return Valor::fechaHora(QDateTime(QDate(1858, 11, 17), horaDe(leer<ISC_TIME>(p)), QTimeZone::utc()),
+                                Valor::Tipo::Hora);
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, p, sizeof ts);
+        const auto ts = leer<ISC_TIMESTAMP>(p);
         return Valor::fechaHora(QDateTime(fechaDe(ts.timestamp_date), horaDe(ts.timestamp_time), QTimeZone::utc()));
     }
     case SQL_BOOLEAN:
@@ -103,8 +92,7 @@ Valor leerValor(XSQLVAR &v, isc_db_handle *db, isc_tr_handle *tr)
     case SQL_NULL:
         return Valor();
     case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, p, sizeof id);
+        ISC_QUAD id = leer<ISC_QUAD>(p);
         BlobAbierto blob(db, tr, &id);
         const QByteArray b = blob.leerTodo();
         return Valor::texto(v.sqlsubtype == 1 ? QString::fromUtf8(b) : QString::fromLatin1(b));
