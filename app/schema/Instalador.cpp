@@ -66,28 +66,20 @@ const Script kScripts[] = {
     {"CREAR_MESES_SX", schema::ScriptCrearMeses},
 };
 
+// Step paso of the table; outside it, a step with every text empty.
+const Paso &pasoNumero(int paso)
+{
+    static const Paso kNinguno{"", "", ""};
+    return (paso >= 0 && paso < kVersionMonedero) ? kPasos[paso] : kNinguno;
+}
+
 } // namespace
 
-QString ScriptDelPaso(int paso)
-{
-    if (paso < 0 || paso >= kVersionMonedero)
-        return {};
-    return QString::fromLatin1(kPasos[paso].script);
-}
+QString ScriptDelPaso(int paso) { return QString::fromLatin1(pasoNumero(paso).script); }
 
-QString EtiquetaPaso(int paso)
-{
-    if (paso < 0 || paso >= kVersionMonedero)
-        return {};
-    return QString::fromUtf8(kPasos[paso].etiqueta);
-}
+QString EtiquetaPaso(int paso) { return QString::fromUtf8(pasoNumero(paso).etiqueta); }
 
-QString PreparacionDelPaso(int paso)
-{
-    if (paso < 0 || paso >= kVersionMonedero)
-        return {};
-    return QString::fromLatin1(kPasos[paso].preparacion);
-}
+QString PreparacionDelPaso(int paso) { return QString::fromLatin1(pasoNumero(paso).preparacion); }
 
 bool F_ExisteTabla(const QString &tabla)
 {
@@ -120,8 +112,7 @@ bool F_CrearTablaVersiones()
 
 bool F_RegistrarVersion(db::Conexion &c, int paso)
 {
-    const QString descripcion =
-        (paso >= 0 && paso < kVersionMonedero) ? QString::fromUtf8(kPasos[paso].descripcion) : QString();
+    const QString descripcion = QString::fromUtf8(pasoNumero(paso).descripcion);
     const QString sql = QStringLiteral("INSERT INTO KVR_VERSIONES_BD (VERSION_BD, MODULO, FECHA_HORA_CREACION, "
                                        "DESCRIPCION) VALUES (")
         + QString::number(paso + 1) + QStringLiteral(",'SX',") + db::FechaHoraSql(QDateTime::currentDateTime())
