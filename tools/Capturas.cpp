@@ -11,12 +11,11 @@
 #include "main/ConfigGrid.h"
 #include "main/EstadoCuenta.h"
 #include "main/Grid.h"
-#include "main/Iconos.h"
 #include "main/Principal.h"
+#include "startup/Aplicacion.h"
 #include "startup/Desarrollo.h"
 #include "startup/Login.h"
 #include "ui/Mensajes.h"
-#include "ui/Traducciones.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,12 +85,7 @@ sx::EditorBase *abrirPrimera(sx::Principal *p, const QString &clave, const QStri
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Saldexa"));
-    QApplication::setOrganizationName(QStringLiteral("Telvoro"));
-    sx::CargarTraduccionesQt();
-    QApplication::setFont(sx::FuenteTahoma(9));
-    QApplication::setWindowIcon(sx::IconoTema(QStringLiteral("wallet-open"), QStyle::SP_ComputerIcon));
-    sx::ConectarEditores();
+    sx::PrepararAplicacion();
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "Uso: saldexa-capturas CARPETA_DATOS CARPETA_SALIDA\n");
