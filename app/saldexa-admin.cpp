@@ -32,10 +32,14 @@ const char *const kUso =
     "resultado de cada una, y termina con 0 sólo si todas quedan en la versión actual.\n"
     "version imprime la versión instalada.\n"
     "verify compara por cliente la suma del libro del monedero, el saldo corriente, el\n"
-    "atributo SALDO_MONEDERO y los totales por mes; imprime los clientes que difieren y\n"
-    "termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de uso o de\n"
-    "conexión. Con --repair fija el saldo corriente, el atributo y los totales por mes\n"
-    "desde el libro en una sola transacción.\n"
+    "atributo SALDO_MONEDERO y los totales por mes, y por documento los cobros con\n"
+    "monedero con lo debitado por ellos en el libro; imprime los clientes y documentos\n"
+    "que difieren y termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de\n"
+    "uso o de conexión. Con --repair, en una sola transacción que detiene las ventas\n"
+    "mientras dura, toma del libro los documentos aplicados y lo debitado por cada cobro,\n"
+    "lleva el débito de cada cobro a su importe (a cero si el documento no está\n"
+    "aplicado) con un renglón del libro por diferencia, y fija el saldo corriente, el\n"
+    "atributo y los totales por mes desde el libro.\n"
     "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
     "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
     "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
@@ -364,6 +368,15 @@ void ImprimirDistintos(const QVector<sx::SaldoDistinto> &distintos)
                     d.meses.isEmpty() ? "" : qUtf8Printable(QStringLiteral(", meses distintos ") + d.meses));
 }
 
+void ImprimirDoctos(const QVector<sx::DoctoDistinto> &doctos)
+{
+    for (const sx::DoctoDistinto &d : doctos)
+        std::printf("Documento %d (%s) del cliente %d, %s: cobros con monedero %s, debitado %s, en el libro %s\n",
+                    d.doctoId, qUtf8Printable(d.tipo.isEmpty() ? QStringLiteral("-") : d.tipo), d.clienteId,
+                    d.aplicado ? "aplicado" : "sin aplicar", qUtf8Printable(d.cobros), qUtf8Printable(d.debitado),
+                    qUtf8Printable(d.libro));
+}
+
 // Compares (and with --repair sets) in one transaction of its own; a
 // connection or query failure is an error of the run, exit 2.
 int OrdenVerify(const Opciones &o)
@@ -372,34 +385,49 @@ int OrdenVerify(const Opciones &o)
         sx::db::Conexion c;
         c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));
         c.abrir();
+        // A repair holds the ledger and every customer's wallet row, so no
+        // posting runs while the figures are compared and set.
+        if (o.reparar)
+            c.setReservas(sx::TablasDeLaReparacion(), 15);
         c.beginTrans();
-        // Holding every customer's wallet row keeps postings out while the
-        // figures are compared and set.
         if (o.reparar)
             sx::TomarSaldos(c);
+        QVector<sx::DoctoDistinto> doctos = sx::DoctosDistintos(c);
         QVector<sx::SaldoDistinto> distintos = sx::SaldosDistintos(c);
+        ImprimirDoctos(doctos);
         ImprimirDistintos(distintos);
-        if (o.reparar && !distintos.isEmpty()) {
+        if (o.reparar && !(distintos.isEmpty() && doctos.isEmpty())) {
+            for (const sx::DoctoDistinto &d : doctos)
+                sx::DoctoDesdeLibro(c, d.doctoId);
             sx::SaldosDesdeLibro(c);
+            const QVector<sx::DoctoDistinto> quedanDoctos = sx::DoctosDistintos(c);
             const QVector<sx::SaldoDistinto> quedan = sx::SaldosDistintos(c);
-            if (quedan.isEmpty()) {
+            if (quedan.isEmpty() && quedanDoctos.isEmpty()) {
                 c.commitTrans();
-                std::printf("Reparados %d clientes.\n", int(distintos.size()));
+                if (doctos.isEmpty())
+                    std::printf("Reparados %d clientes.\n", int(distintos.size()));
+                else
+                    std::printf("Reparados %d clientes y %d documentos.\n", int(distintos.size()), int(doctos.size()));
             } else {
                 c.rollbackTrans();
                 std::printf("La reparación no dejó todo cuadrado; no se guardó nada:\n");
+                ImprimirDoctos(quedanDoctos);
                 ImprimirDistintos(quedan);
             }
             distintos = quedan;
+            doctos = quedanDoctos;
         } else {
             c.commitTrans();
         }
         c.cerrar();
-        if (distintos.isEmpty()) {
+        if (distintos.isEmpty() && doctos.isEmpty()) {
             std::printf("Todos los saldos cuadran.\n");
             return 0;
         }
-        std::printf("%d clientes con saldos distintos.\n", int(distintos.size()));
+        if (!doctos.isEmpty())
+            std::printf("%d documentos con cobros con monedero distintos de lo debitado.\n", int(doctos.size()));
+        if (!distintos.isEmpty())
+            std::printf("%d clientes con saldos distintos.\n", int(distintos.size()));
         return 1;
     } catch (const sx::db::DbError &e) {
         std::fprintf(stderr, "saldexa-admin: no se pudieron comparar los saldos: %s\n", qUtf8Printable(e.descripcion));

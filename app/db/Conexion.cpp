@@ -100,6 +100,9 @@ std::set<Transaccion *> &transaccionesVivas()
 
 } // namespace
 
+// ADO's adXactRepeatableRead: this level and above get a snapshot.
+constexpr int kRepeatableRead = 65536;
+
 struct Conexion::Impl {
     Impl()
     {
@@ -118,6 +121,8 @@ struct Conexion::Impl {
     int nivel = 0;
     int dialecto = 3;
     bool sinEspera = true;
+    QStringList reservas;
+    int segundosReserva = 0;
     Adjunto db;
     Transaccion tr; // declared after db so that it ends before its attachment goes
 
@@ -271,7 +276,13 @@ void Conexion::beginTrans()
     p->exigirAbierta();
     if (p->tr.valido())
         throw DbError(0, QStringLiteral("Ya hay una transacción abierta en esta conexión."), kFuenteConexion);
-    p->tr.iniciar(p->db.handle(), p->sinEspera);
+    p->tr.iniciar(p->db.handle(), p->sinEspera, p->reservas, p->segundosReserva, p->nivel >= kRepeatableRead);
+}
+
+void Conexion::setReservas(const QStringList &tablas, int segundosEspera)
+{
+    p->reservas = tablas;
+    p->segundosReserva = segundosEspera;
 }
 
 void Conexion::commitTrans()

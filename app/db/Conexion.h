@@ -3,6 +3,7 @@
 #include "db/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace sx::db {
@@ -32,10 +33,16 @@ public:
     bool abierta() const;         // state 1
     void cerrar();                // rolls back an open transaction first
     void beginTrans();
+    // The transactions begun from now on reserve these tables for protected
+    // write (others read them but wait or fail to write them) and wait up to
+    // segundosEspera for writers already at work; an empty list ends that.
+    void setReservas(const QStringList &tablas, int segundosEspera = 0);
     void commitTrans();
     void rollbackTrans();
     bool enTransaccion() const;
-    void setIsolationLevel(int nivel); // accepted and kept; transactions are read committed
+    // ADO's levels: repeatable read (65536) and above give snapshot
+    // transactions; any other level read committed.
+    void setIsolationLevel(int nivel);
     // Runs any statement; inside the open transaction if there is one, else autocommit.
     void ejecutar(const QString &sql);
     // Runs a query and fetches all rows into rs (a procedure with outputs gives

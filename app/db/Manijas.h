@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <string>
 #include <utility>
 
 #include <ibase.h>
@@ -90,14 +92,38 @@ public:
 // A transaction left open rolls back when its owner goes.
 class Transaccion : public Manija<isc_tr_handle, deshacerEnSilencio> {
 public:
-    void iniciar(isc_db_handle *db, bool sinEspera)
+    // Read committed, record version (or a snapshot when asked), write; no
+    // wait unless the string asks to wait. Tables in reservas are reserved for protected write: others may
+    // read them but not write them until this transaction ends, and the start
+    // waits up to segundosEspera for the writers already at work.
+    void iniciar(isc_db_handle *db, bool sinEspera, const QStringList &reservas = {}, int segundosEspera = 0,
+                 bool instantanea = false)
     {
-        // Read committed, record version, write; no wait unless the string asks to wait.
-        const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                            isc_tpb_rec_version,
-                            static_cast<char>(sinEspera ? isc_tpb_nowait : isc_tpb_wait)};
+        std::string tpb{char(isc_tpb_version3), char(isc_tpb_write)};
+        if (instantanea) {
+            tpb += char(isc_tpb_concurrency);
+        } else {
+            tpb += char(isc_tpb_read_committed);
+            tpb += char(isc_tpb_rec_version);
+        }
+        if (reservas.isEmpty()) {
+            tpb += char(sinEspera ? isc_tpb_nowait : isc_tpb_wait);
+        } else {
+            tpb += char(isc_tpb_wait);
+            tpb += char(isc_tpb_lock_timeout);
+            tpb += char(4);
+            for (int i = 0; i < 4; ++i)
+                tpb += char((segundosEspera >> (8 * i)) & 0xFF);
+            for (const QString &tabla : reservas) {
+                const QByteArray nombre = tabla.toUtf8();
+                tpb += char(isc_tpb_lock_write);
+                tpb += char(nombre.size());
+                tpb.append(nombre.constData(), static_cast<size_t>(nombre.size()));
+                tpb += char(isc_tpb_protected);
+            }
+        }
         ISC_STATUS_ARRAY st{};
-        isc_start_transaction(st, &h_, 1, db, static_cast<unsigned short>(sizeof tpb), tpb);
+        isc_start_transaction(st, &h_, 1, db, static_cast<unsigned short>(tpb.size()), tpb.data());
         comprobar(st);
     }
     // On failure the transaction stays open, so the caller can still roll it back.

@@ -5,6 +5,7 @@
 #include "db/EstadoConexion.h"
 #include "db/Numeros.h"
 #include "db/Sentencias.h"
+#include "schema/OtrasConexiones.h"
 #include "schema/Scripts.h"
 #include "ui/Mensajes.h"
 
@@ -26,6 +27,11 @@ struct Paso {
     // Statements committed on their own before the step's transaction (tables
     // the step fills); written so that running them again changes nothing.
     const char *preparacion = "";
+    // Tables the step's transaction reserves for protected write (comma
+    // separated): a step that fills from the ledger holds it still, so no
+    // posting by the engine it replaces commits between the fill and the
+    // triggers that take over.
+    const char *reservas = "";
 };
 
 // Step k writes version k + 1.
@@ -41,10 +47,15 @@ const Paso kPasos[kVersionMonedero] = {
     {"CREAR_TRIGGERS_MS_SX", "Triggers de los cobros", ""},
     {"CREAR_PERMISOS_SX", "Permisos", ""},
     {"CREAR_SALDOS_SX", "Saldos por cliente", "Creacion de los saldos por cliente del monedero del SX",
-     "PREPARAR_SALDOS_SX"},
+     "PREPARAR_SALDOS_SX", "KVR_MONEDERO_PV,DOCTOS_PV_COBROS"},
     {"CREAR_MESES_SX", "Totales por mes", "Creacion de los totales por mes del monedero del SX",
-     "PREPARAR_MESES_SX"},
+     "PREPARAR_MESES_SX", "KVR_MONEDERO_PV,DOCTOS_PV_COBROS"},
+    {"CREAR_COBROS_SX", "Cobros con monedero", "Creacion del registro de cobros con monedero del SX",
+     "PREPARAR_COBROS_SX", "KVR_MONEDERO_PV,DOCTOS_PV_COBROS,CLIENTES"},
 };
+
+// How long a step waits for the postings already at work before it holds the ledger.
+constexpr int kSegundosReserva = 15;
 
 struct Script {
     const char *nombre;
@@ -64,7 +75,22 @@ const Script kScripts[] = {
     {"CREAR_SALDOS_SX", schema::ScriptCrearSaldos},
     {"PREPARAR_MESES_SX", schema::ScriptPrepararMeses},
     {"CREAR_MESES_SX", schema::ScriptCrearMeses},
+    {"PREPARAR_COBROS_SX", schema::ScriptPrepararCobros},
+    {"CREAR_COBROS_SX", schema::ScriptCrearCobros},
 };
+
+// After a failed step: its transaction rolled back and the connection closed
+// (so it is not named itself), then the connections that may have caused it.
+void SoltarYAvisar(db::Conexion &c)
+{
+    try {
+        if (c.abierta())
+            c.cerrar();
+    } catch (const db::DbError &) {
+        // Closing rolls back; a failure there leaves nothing to keep.
+    }
+    AvisarOtrasConexiones();
+}
 
 // Step paso of the table; outside it, a step with every text empty.
 const Paso &pasoNumero(int paso)
@@ -80,6 +106,11 @@ QString ScriptDelPaso(int paso) { return QString::fromLatin1(pasoNumero(paso).sc
 QString EtiquetaPaso(int paso) { return QString::fromUtf8(pasoNumero(paso).etiqueta); }
 
 QString PreparacionDelPaso(int paso) { return QString::fromLatin1(pasoNumero(paso).preparacion); }
+
+QStringList ReservasDelPaso(int paso)
+{
+    return QString::fromLatin1(pasoNumero(paso).reservas).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
 
 bool F_ExisteTabla(const QString &tabla)
 {
@@ -156,6 +187,11 @@ void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso
         return;
 
     int version = VersionInstalada();
+    // Another connection that has used the wallet would make a step fail at
+    // commit ("object ... in use") or post with the engine being replaced:
+    // nothing is changed while there is one.
+    if (version >= 0 && version < kVersionMonedero && !AvisarOtrasConexiones())
+        return;
     // One connection for all steps; a step that fails leaves its transaction
     // open here, and it is rolled back when the connection goes.
     db::Conexion c;
@@ -173,15 +209,24 @@ void F_ConectarMonedero(const std::function<void(int paso, int total)> &progreso
             if (!db::F_DesconectarBD(c, true))
                 break;
         }
-        if (!db::F_ConectarBD(c, db::BD_EMPRESA, true))
+        c.setReservas(ReservasDelPaso(paso), kSegundosReserva);
+        const bool conectada = db::F_ConectarBD(c, db::BD_EMPRESA, true);
+        c.setReservas({});
+        if (!conectada) {
+            AvisarOtrasConexiones();
             break;
+        }
         const QString script = ScriptDelPaso(paso);
-        if (!script.isEmpty() && !F_EjecutarScript(c, script))
+        if (!script.isEmpty() && !F_EjecutarScript(c, script)) {
+            SoltarYAvisar(c);
             break;
+        }
         if (!F_RegistrarVersion(c, paso))
             break;
-        if (!db::F_DesconectarBD(c, true))
+        if (!db::F_DesconectarBD(c, true)) {
+            SoltarYAvisar(c);
             break;
+        }
         version = paso + 1;
     }
 

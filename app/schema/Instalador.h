@@ -2,6 +2,7 @@
 // The wallet install: a version register in the company database and
 // kVersionMonedero numbered steps, each one transaction with its register row.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace sx::db {
@@ -11,7 +12,7 @@ class Conexion;
 namespace sx {
 
 // The schema version this program installs; every caller reads it from here.
-inline constexpr int kVersionMonedero = 11;
+inline constexpr int kVersionMonedero = 12;
 // From this version on the company keeps each customer's wallet totals per month.
 inline constexpr int kVersionTotalesMes = 11;
 
@@ -50,5 +51,8 @@ QString EtiquetaPaso(int paso);
 // The script a step commits on its own before its transaction (the tables it
 // fills); empty when it has none.
 QString PreparacionDelPaso(int paso);
+
+// The tables a step's transaction reserves for protected write.
+QStringList ReservasDelPaso(int paso);
 
 } // namespace sx

@@ -31,7 +31,7 @@ begin
 
   IF (TIPO_DOCTO = 'P') THEN
   BEGIN
-    EXECUTE PROCEDURE APLICA_COBRO_CC_PV V_DOCTO_PV_ID;
+    EXECUTE PROCEDURE APLICA_COBRO_CC_PV V_DOCTO_PV_ID;%1
     EXIT;
   END
 
@@ -80,7 +80,7 @@ begin
     EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV', TIPO_DOCTO;
   END
   ELSE IF (TIPO_DOCTO IN ('F', 'C')) THEN
-    EXECUTE PROCEDURE APLICA_FAC_PV V_DOCTO_PV_ID, INTEG_CC;
+    EXECUTE PROCEDURE APLICA_FAC_PV V_DOCTO_PV_ID, INTEG_CC;%2
 
   IF (TIPO_DOCTO = 'D') THEN
   BEGIN
@@ -112,7 +112,7 @@ declare variable DOCTO_IN_ID integer;
 declare variable DOCTO_CC_ID integer;
 begin
   SELECT TIPO_DOCTO FROM DOCTOS_PV WHERE DOCTO_PV_ID = :V_DOCTO_PV_ID
-  INTO :TIPO_DOCTO;
+  INTO :TIPO_DOCTO;%2
 
   IF (TIPO_DOCTO IN ('v', 'R', 'I')) THEN EXIT;
 
@@ -121,13 +121,7 @@ begin
   EXECUTE PROCEDURE GET_ELEM_REGISTRY ID_PREFER_EMP, 'INTEG_IN_PV'
   RETURNING_VALUES :DUMMY_ID, :INTEG_IN;
   EXECUTE PROCEDURE GET_ELEM_REGISTRY ID_PREFER_EMP, 'INTEG_CC_PV'
-  RETURNING_VALUES :DUMMY_ID, :INTEG_CC;
-
-  IF (TIPO_DOCTO IN (%1)) THEN
-  BEGIN
-    EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV','C';
-    EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');
-  END
+  RETURNING_VALUES :DUMMY_ID, :INTEG_CC;%1
 
   IF (TIPO_DOCTO = 'O') THEN
     EXECUTE PROCEDURE DESAPLICA_OVTA_PV V_DOCTO_PV_ID;
@@ -164,19 +158,77 @@ begin
   AND DOCTO_FTE_ID = :V_DOCTO_PV_ID;
 end)";
 
+// The wallet undo inside the unposting: for sales only, as the ERP was
+// given it; for sales and returns; or, from the per-payment records on, for
+// every document the wallet holds as posted, before the kinds that the ERP
+// unposts with nothing else leave.
+const char *const kDeshacerVentas = R"(
+
+  IF (TIPO_DOCTO IN ('V')) THEN
+  BEGIN
+    EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV','C';
+    EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');
+  END)";
+const char *const kDeshacerVentasYDevoluciones = R"(
+
+  IF (TIPO_DOCTO IN ('V', 'D')) THEN
+  BEGIN
+    EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV','C';
+    EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');
+  END)";
+const char *const kDeshacerAplicados = R"(
+
+  IF (EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = :V_DOCTO_PV_ID)) THEN
+  BEGIN
+    EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV','C';
+    IF (TIPO_DOCTO IN ('V', 'D')
+        OR EXISTS(SELECT 1 FROM KVR_MONEDERO_COBROS WHERE DOCTO_PV_ID = :V_DOCTO_PV_ID)) THEN
+      EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');
+  END)";
+
+// Posting a receivables payment runs the wallet before it leaves; the other
+// kinds that post ('v', 'O', 'F', 'C') after their ERP step. An invoice 'C'
+// goes in as 'F': to the wallet 'C' means undoing a posting.
+// Their customer's attribute is refreshed only when they carry wallet payments,
+// as nothing else of them moves the wallet.
+const char *const kAplicarCobroCc = R"(
+    EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV', TIPO_DOCTO;
+    IF (EXISTS(SELECT 1 FROM KVR_MONEDERO_COBROS WHERE DOCTO_PV_ID = :V_DOCTO_PV_ID)) THEN
+      EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');)";
+const char *const kAplicarOtros = R"(
+
+  IF (TIPO_DOCTO IN ('v', 'O', 'F', 'C')) THEN
+  BEGIN
+    EXECUTE PROCEDURE KVR_CALCULA_MONEDERO V_DOCTO_PV_ID, 'PV', IIF(TIPO_DOCTO = 'C', 'F', TIPO_DOCTO);
+    IF (EXISTS(SELECT 1 FROM KVR_MONEDERO_COBROS WHERE DOCTO_PV_ID = :V_DOCTO_PV_ID)) THEN
+      EXECUTE PROCEDURE KVR_ACTUALIZA_SALDO_CLIENTE(:V_DOCTO_PV_ID,'PV');
+  END)";
+
 } // namespace
 
-QString DesaplicaDoctoPv(bool deshaceDevoluciones)
+QString AplicaDoctoPv(VersionPosteo version)
 {
-    return LineasCrLf(kDesaplicaDoctoPv)
-        .arg(deshaceDevoluciones ? QStringLiteral("'V', 'D'") : QStringLiteral("'V'"));
+    const bool todos = version == VersionPosteo::TodosLosTipos;
+    return LineasCrLf(QString::fromUtf8(kAplicaDoctoPv)
+                          .arg(todos ? QString::fromUtf8(kAplicarCobroCc) : QString(),
+                               todos ? QString::fromUtf8(kAplicarOtros) : QString()));
+}
+
+QString DesaplicaDoctoPv(VersionPosteo version)
+{
+    const char *deshacer = version == VersionPosteo::Original ? kDeshacerVentas
+        : version == VersionPosteo::DevolucionesDeshechas     ? kDeshacerVentasYDevoluciones
+                                                              : nullptr;
+    return LineasCrLf(QString::fromUtf8(kDesaplicaDoctoPv)
+                          .arg(deshacer ? QString::fromUtf8(deshacer) : QString(),
+                               deshacer ? QString() : QString::fromUtf8(kDeshacerAplicados)));
 }
 
 QString ScriptCrearProceduresMs(int n)
 {
     static const QStringList sentencias = {
-        LineasCrLf(kAplicaDoctoPv),
-        DesaplicaDoctoPv(false),
+        AplicaDoctoPv(VersionPosteo::Original),
+        DesaplicaDoctoPv(VersionPosteo::Original),
     };
     return SentenciaDeLista(sentencias, n);
 }

@@ -406,7 +406,7 @@ QString ScriptCrearSaldos(int n)
         s << LineasCrLf(kCalcSaldoMon);
         s << LineasCrLf(kCompruebaSaldo);
         s << LineasCrLf(kCalculaMonedero);
-        s << DesaplicaDoctoPv(true);
+        s << DesaplicaDoctoPv(VersionPosteo::DevolucionesDeshechas);
         s << QStringLiteral("GRANT ALL ON KVR_MONEDERO_SALDOS TO USUARIO_MICROSIP;");
         s << QStringLiteral("GRANT ALL ON KVR_MONEDERO_DOCTOS TO USUARIO_MICROSIP;");
         s << QStringLiteral("GRANT EXECUTE ON PROCEDURE KVR_BLOQUEA_SALDO TO USUARIO_MICROSIP;");

@@ -11,9 +11,11 @@ QString SentenciaDeLista(const QStringList &sentencias, int n)
     return {};
 }
 
-QString LineasCrLf(const char *texto)
+QString LineasCrLf(const char *texto) { return LineasCrLf(QString::fromUtf8(texto)); }
+
+QString LineasCrLf(const QString &texto)
 {
-    QString s = QString::fromUtf8(texto);
+    QString s = texto;
     if (s.startsWith(QLatin1Char('\n')))
         s.remove(0, 1);
     if (s.endsWith(QLatin1Char('\n')))

@@ -14,6 +14,7 @@ QString SentenciaDeLista(const QStringList &sentencias, int n);
 
 // A procedure text written one line per source line, sent with CR LF line ends.
 QString LineasCrLf(const char *texto);
+QString LineasCrLf(const QString &texto);
 
 QString ScriptCrearTablas(int n);          // CREAR_TABLAS_SX
 QString ScriptCrearIndices(int n);         // CREAR_INDICES_SX
@@ -27,10 +28,16 @@ QString ScriptPrepararSaldos(int n);       // PREPARAR_SALDOS_SX, committed befo
 QString ScriptCrearSaldos(int n);          // CREAR_SALDOS_SX
 QString ScriptPrepararMeses(int n);        // PREPARAR_MESES_SX, committed before CREAR_MESES_SX
 QString ScriptCrearMeses(int n);           // CREAR_MESES_SX
+QString ScriptPrepararCobros(int n);       // PREPARAR_COBROS_SX, committed before CREAR_COBROS_SX
+QString ScriptCrearCobros(int n);          // CREAR_COBROS_SX
 
-// DESAPLICA_DOCTO_PV; with deshaceDevoluciones a return's wallet debit is
-// given back on unposting as a sale's movements are.
-QString DesaplicaDoctoPv(bool deshaceDevoluciones);
+// The ERP's posting procedures as each install step leaves them: the wallet
+// on sales and returns as first given; unposting a return giving its debit
+// back; the wallet on every kind that posts, undone for every document the
+// wallet holds as posted.
+enum class VersionPosteo { Original, DevolucionesDeshechas, TodosLosTipos };
+QString AplicaDoctoPv(VersionPosteo version);
+QString DesaplicaDoctoPv(VersionPosteo version);
 
 // Sets the running balances and the customer attribute from the ledger where
 // they differ: the fill of the install and the repair of the verification.

@@ -83,7 +83,158 @@ bool Cuadra(const SaldoDistinto &d)
     return corriente && copia && d.meses.isEmpty();
 }
 
+// Per document: its records (each marked when its debit is not what its
+// payment row asks) beside its ledger rows. Records are few; the ledger is
+// read once.
+const char *const kDoctos =
+    "SELECT G.DOCTO_PV_ID, D.TIPO_DOCTO, D.CLIENTE_ID, IIF(K.DOCTO_PV_ID IS NULL, 'N', 'S'), "
+    "CAST(G.COBROS AS VARCHAR(24)), CAST(G.DEBITADO AS VARCHAR(24)), CAST(G.LIBRO AS VARCHAR(24)) "
+    "FROM (SELECT DOCTO_PV_ID, SUM(COBROS) AS COBROS, SUM(DEBITADO) AS DEBITADO, SUM(LIBRO) AS LIBRO, "
+    "SUM(NETO) AS NETO, SUM(MAL) AS MAL FROM ("
+    "SELECT R.DOCTO_PV_ID, R.IMPORTE AS COBROS, R.DEBITADO, CAST(0 AS NUMERIC(15,2)) AS LIBRO, "
+    "CAST(0 AS NUMERIC(15,2)) AS NETO, "
+    "IIF(R.DEBITADO <> IIF(EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS A WHERE A.DOCTO_PV_ID = R.DOCTO_PV_ID), "
+    "R.IMPORTE, 0) OR NOT EXISTS(SELECT 1 FROM DOCTOS_PV_COBROS P WHERE P.DOCTO_PV_COBRO_ID = R.DOCTO_PV_COBRO_ID "
+    "AND P.DOCTO_PV_ID = R.DOCTO_PV_ID AND P.IMPORTE = R.IMPORTE AND P.FORMA_COBRO_ID = R.FORMA_COBRO_ID), 1, 0) AS MAL "
+    "FROM KVR_MONEDERO_COBROS R "
+    "UNION ALL "
+    "SELECT DOCTO_PV_ID, 0, 0, IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0), "
+    "ENTRADAS_IMPORTE - SALIDAS_IMPORTE, 0 FROM KVR_MONEDERO_PV) "
+    "GROUP BY DOCTO_PV_ID) G "
+    "LEFT JOIN KVR_MONEDERO_DOCTOS K ON K.DOCTO_PV_ID = G.DOCTO_PV_ID "
+    "LEFT JOIN DOCTOS_PV D ON D.DOCTO_PV_ID = G.DOCTO_PV_ID "
+    "WHERE G.MAL > 0 OR G.DEBITADO <> G.LIBRO OR (G.NETO <> 0 AND K.DOCTO_PV_ID IS NULL) "
+    "ORDER BY G.DOCTO_PV_ID";
+
+// The repair of one document (%1), in the order DoctoDesdeLibro states.
+// Differences go into the ledger as rows of their own, never as edits, and
+// without the balance check: the ledger is made to say what the payment rows
+// say, even when that leaves a balance below zero.
+const char *const kRepararDocto = R"(
+EXECUTE BLOCK AS
+declare variable D integer = %1;
+declare variable LIBRO numeric(15,2);
+declare variable NETO numeric(15,2);
+declare variable CLIENTE_LIBRO integer;
+declare variable CLIENTE_DOCTO integer;
+declare variable CLIENTE_ID integer;
+declare variable TIPO_DOCTO char(1);
+declare variable FECHA date;
+declare variable APLICADO integer;
+declare variable COBRO_ID integer;
+declare variable IMPORTE numeric(15,2);
+declare variable DEBITADO numeric(15,2);
+declare variable OBJETIVO numeric(15,2);
+declare variable FORMA_COBRO_ID integer;
+declare variable ULTIMO integer;
+begin
+  SELECT TIPO_DOCTO, FECHA, CLIENTE_ID FROM DOCTOS_PV WHERE DOCTO_PV_ID = :D
+  INTO :TIPO_DOCTO, :FECHA, :CLIENTE_DOCTO;
+  IF (TIPO_DOCTO IS NULL) THEN EXIT;
+  SELECT COALESCE(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)), 0),
+  COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0), MAX(IIF(DOCTO_PV_DET_ID IS NULL, CLIENTE_ID, NULL))
+  FROM KVR_MONEDERO_PV WHERE DOCTO_PV_ID = :D
+  INTO :LIBRO, :NETO, :CLIENTE_LIBRO;
+  IF (NETO <> 0 AND NOT EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = :D)) THEN
+    INSERT INTO KVR_MONEDERO_DOCTOS (DOCTO_PV_ID) VALUES (:D);
+  APLICADO = IIF(EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = :D), 1, 0);
+
+  /* Records follow their payment rows: amounts changed behind them taken
+     over; rows gone or moved to another document or method are no longer
+     wallet payments of this document. */
+  UPDATE KVR_MONEDERO_COBROS R SET IMPORTE = (SELECT P.IMPORTE FROM DOCTOS_PV_COBROS P
+  WHERE P.DOCTO_PV_COBRO_ID = R.DOCTO_PV_COBRO_ID)
+  WHERE R.DOCTO_PV_ID = :D AND EXISTS(SELECT 1 FROM DOCTOS_PV_COBROS P WHERE P.DOCTO_PV_COBRO_ID = R.DOCTO_PV_COBRO_ID
+  AND P.DOCTO_PV_ID = R.DOCTO_PV_ID AND P.FORMA_COBRO_ID = R.FORMA_COBRO_ID AND P.IMPORTE <> R.IMPORTE);
+
+  /* What each record holds, from the ledger: shared out in order, each up to
+     its amount; what is left stays on the last record. */
+  IF (LIBRO <> (SELECT COALESCE(SUM(DEBITADO), 0) FROM KVR_MONEDERO_COBROS WHERE DOCTO_PV_ID = :D)) THEN
+  BEGIN
+    INSERT INTO KVR_MONEDERO_COBROS (DOCTO_PV_COBRO_ID, DOCTO_PV_ID, FORMA_COBRO_ID, IMPORTE)
+    SELECT P.DOCTO_PV_COBRO_ID, P.DOCTO_PV_ID, P.FORMA_COBRO_ID, P.IMPORTE FROM DOCTOS_PV_COBROS P
+    WHERE P.DOCTO_PV_ID = :D
+    AND P.FORMA_COBRO_ID = (SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO WHERE USAR_MONEDERO = 'S')
+    AND NOT EXISTS(SELECT 1 FROM KVR_MONEDERO_COBROS R WHERE R.DOCTO_PV_COBRO_ID = P.DOCTO_PV_COBRO_ID);
+    ULTIMO = NULL;
+    FOR SELECT DOCTO_PV_COBRO_ID, IMPORTE FROM KVR_MONEDERO_COBROS WHERE DOCTO_PV_ID = :D
+    ORDER BY DOCTO_PV_COBRO_ID INTO :COBRO_ID, :IMPORTE
+    DO
+    BEGIN
+      DEBITADO = 0;
+      IF (IMPORTE > 0 AND LIBRO > 0) THEN DEBITADO = MINVALUE(LIBRO, IMPORTE);
+      LIBRO = LIBRO - DEBITADO;
+      UPDATE KVR_MONEDERO_COBROS SET DEBITADO = :DEBITADO,
+      CLIENTE_ID = IIF(:DEBITADO = 0, NULL, COALESCE(:CLIENTE_LIBRO, :CLIENTE_DOCTO))
+      WHERE DOCTO_PV_COBRO_ID = :COBRO_ID;
+      ULTIMO = COBRO_ID;
+    END
+    IF (LIBRO <> 0 AND ULTIMO IS NOT NULL) THEN
+      UPDATE KVR_MONEDERO_COBROS SET DEBITADO = DEBITADO + :LIBRO,
+      CLIENTE_ID = COALESCE(CLIENTE_ID, :CLIENTE_LIBRO, :CLIENTE_DOCTO)
+      WHERE DOCTO_PV_COBRO_ID = :ULTIMO;
+    ELSE IF (LIBRO <> 0) THEN
+      /* A debit with no payment row behind it goes back. */
+      INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLAVE_CLIENTE, CLIENTE_ID, FECHA,
+      FORMA_COBRO_ID, PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE)
+      VALUES (:D, :TIPO_DOCTO, NULL, NULL, COALESCE(:CLIENTE_LIBRO, :CLIENTE_DOCTO), :FECHA, NULL, 0,
+      IIF(:LIBRO > 0, :LIBRO, 0), IIF(:LIBRO < 0, -:LIBRO, 0));
+  END
+
+  /* Each record's debit to what its payment row asks. */
+  FOR SELECT R.DOCTO_PV_COBRO_ID, R.IMPORTE, R.DEBITADO, R.FORMA_COBRO_ID, R.CLIENTE_ID,
+  IIF(EXISTS(SELECT 1 FROM DOCTOS_PV_COBROS P WHERE P.DOCTO_PV_COBRO_ID = R.DOCTO_PV_COBRO_ID
+  AND P.DOCTO_PV_ID = R.DOCTO_PV_ID AND P.FORMA_COBRO_ID = R.FORMA_COBRO_ID), R.IMPORTE, NULL)
+  FROM KVR_MONEDERO_COBROS R WHERE R.DOCTO_PV_ID = :D
+  INTO :COBRO_ID, :IMPORTE, :DEBITADO, :FORMA_COBRO_ID, :CLIENTE_ID, :OBJETIVO
+  DO
+  BEGIN
+    IF (OBJETIVO IS NULL OR APLICADO = 0) THEN OBJETIVO = 0;
+    IF (DEBITADO = 0 OR CLIENTE_ID IS NULL) THEN CLIENTE_ID = CLIENTE_DOCTO;
+    IF (OBJETIVO <> DEBITADO) THEN
+      INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, DOCTO_PV_DET_ID, CLAVE_CLIENTE, CLIENTE_ID, FECHA,
+      FORMA_COBRO_ID, PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE)
+      VALUES (:D, :TIPO_DOCTO, NULL, NULL, :CLIENTE_ID, :FECHA, :FORMA_COBRO_ID, 0,
+      IIF(:OBJETIVO < :DEBITADO, :DEBITADO - :OBJETIVO, 0), IIF(:OBJETIVO > :DEBITADO, :OBJETIVO - :DEBITADO, 0));
+    IF (EXISTS(SELECT 1 FROM DOCTOS_PV_COBROS P WHERE P.DOCTO_PV_COBRO_ID = :COBRO_ID
+        AND P.DOCTO_PV_ID = :D AND P.FORMA_COBRO_ID = :FORMA_COBRO_ID)) THEN
+      UPDATE KVR_MONEDERO_COBROS SET DEBITADO = :OBJETIVO, CLIENTE_ID = IIF(:OBJETIVO = 0, NULL, :CLIENTE_ID)
+      WHERE DOCTO_PV_COBRO_ID = :COBRO_ID;
+    ELSE
+      DELETE FROM KVR_MONEDERO_COBROS WHERE DOCTO_PV_COBRO_ID = :COBRO_ID;
+  END
+end)";
+
 } // namespace
+
+QVector<DoctoDistinto> DoctosDistintos(db::Conexion &c)
+{
+    db::Recordset rs;
+    c.consultar(QString::fromLatin1(kDoctos), rs);
+    QVector<DoctoDistinto> filas;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        DoctoDistinto d;
+        d.doctoId = static_cast<int>(rs.campo(0).aEntero());
+        d.tipo = Texto(rs.campo(1)).trimmed();
+        d.clienteId = rs.campo(2).esNulo() ? 0 : static_cast<int>(rs.campo(2).aEntero());
+        d.aplicado = Texto(rs.campo(3)) == QLatin1String("S");
+        d.cobros = Texto(rs.campo(4));
+        d.debitado = Texto(rs.campo(5));
+        d.libro = Texto(rs.campo(6));
+        filas << d;
+    }
+    return filas;
+}
+
+void DoctoDesdeLibro(db::Conexion &c, int doctoId)
+{
+    c.ejecutar(QString::fromLatin1(kRepararDocto).arg(doctoId));
+}
+
+QStringList TablasDeLaReparacion()
+{
+    return {QStringLiteral("KVR_MONEDERO_PV"), QStringLiteral("DOCTOS_PV_COBROS")};
+}
 
 QVector<SaldoDistinto> SaldosDistintos(db::Conexion &c)
 {

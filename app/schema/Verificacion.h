@@ -2,6 +2,7 @@
 // The wallet's figures per customer (ledger sum, running balance, customer
 // attribute, monthly totals) compared, and set again from the ledger.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace sx::db {
@@ -29,10 +30,39 @@ struct SaldoDistinto {
 // wallet is not installed at the current version).
 QVector<SaldoDistinto> SaldosDistintos(db::Conexion &c);
 
+// A point-of-sale document whose wallet payments and debits do not agree:
+// a payment row on record debited differently from its amount (while the
+// wallet holds the document as posted) or at all (while it does not), a record
+// whose payment row was changed or deleted behind it, the record's debits and
+// the ledger's apart, or ledger movements that do not net to zero on a
+// document the wallet does not hold as posted.
+struct DoctoDistinto {
+    int doctoId = 0;
+    QString tipo;      // DOCTOS_PV.TIPO_DOCTO, empty when the document is gone
+    int clienteId = 0;
+    bool aplicado = false;  // held as posted (KVR_MONEDERO_DOCTOS)
+    QString cobros;    // its wallet payments on record
+    QString debitado;  // what the record says is debited for them
+    QString libro;     // what the ledger holds for them
+};
+
+// Every such document, by id. Same transaction rules as SaldosDistintos.
+QVector<DoctoDistinto> DoctosDistintos(db::Conexion &c);
+
+// Mends one document: posted when the ledger shows it posted, the payment
+// records taken from the ledger, then each record's debit brought to its
+// payment row (its amount while posted, nothing otherwise) with one ledger row
+// per difference. In the connection's open transaction; throws db::DbError.
+void DoctoDesdeLibro(db::Conexion &c, int doctoId);
+
 // Takes every customer's running balance row in the connection's open
 // transaction, as a posting takes its customer's, so no posting runs until it
 // ends. Throws db::DbError (a lock conflict when a posting is running).
 void TomarSaldos(db::Conexion &c);
+
+// The tables a repair holds still for its whole transaction (reserved for
+// protected write, as the install steps that fill from the ledger do).
+QStringList TablasDeLaReparacion();
 
 // Sets the running balances, their last dates, the customer attributes and
 // the monthly totals from the ledger where they differ, in the connection's open transaction (the

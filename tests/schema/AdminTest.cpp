@@ -42,7 +42,7 @@ TEST_F(Admin, InstallsToTheLatestVersionAndASecondRunChangesNothing)
 
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.out, QStringLiteral("11\n"));
+    EXPECT_EQ(s.out, QStringLiteral("%1\n").arg(kVersionMonedero));
 }
 
 TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
@@ -51,7 +51,7 @@ TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
     Salida s = Admin_(QStringLiteral("install"));
     EXPECT_EQ(s.codigo, 1);
     EXPECT_FALSE(s.out.contains(test::kConectado));
-    EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de 11"))) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de %1").arg(kVersionMonedero))) << s.err.toStdString();
     s = Admin_(QStringLiteral("version"));
     EXPECT_EQ(s.out, QStringLiteral("1\n"));
 }

@@ -14,6 +14,9 @@
 #include <algorithm>
 
 #include <atomic>
+#include <latch>
+#include <memory>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -52,7 +55,8 @@ protected:
         SX_EXIGIR_SERVIDOR(srv);
         puerto = srv.puerto;
         clave = srv.clave;
-        Instalar();
+        servidor = srv.servidor;
+        InstalarMonedero();
         if (HasFatalFailure())
             return;
         // Without receivables and inventory documents the ERP's own rows stay out of the way.
@@ -78,6 +82,8 @@ protected:
         }
         ASSERT_EQ(Adjuntos(ruta), 0);
     }
+
+    virtual void InstalarMonedero() { Instalar(); }
 
     QString Cadena(bool esperar) const
     {
@@ -195,17 +201,46 @@ protected:
                     Aplicar(c, docto, cuenta);
                     de = &pendientes;
                     a = &aplicados;
-                } else if (caso < 75) {     // a cash sale, which earns
+                } else if (caso < 70) {     // a cash sale, which earns
                     docto = NuevoDocumento(c, 'V', cliente, 1000 + al(20000), efectivo, mes);
                     Aplicar(c, docto, cuenta);
                     a = &aplicados;
-                } else if (caso < 85) {     // a return, which debits
+                } else if (caso < 75) {     // another kind paid with the wallet: a receivables payment or an order
+                    docto = NuevoDocumento(c, al(2) ? 'P' : 'O', cliente, 100 + al(3000), forma, mes);
+                    Aplicar(c, docto, cuenta);
+                    a = &aplicados;
+                } else if (caso < 80) {     // a return, which debits
                     docto = NuevoDocumento(c, 'D', cliente, 1000 + al(10000), efectivo, mes);
                     Aplicar(c, docto, cuenta);
                     a = &aplicados;
+                } else if (caso < 88 && !aplicados.empty()) {
+                    // A posted document's wallet payment changed, deleted, or added to it.
+                    docto = aplicados[static_cast<size_t>(al(static_cast<int>(aplicados.size())))];
+                    const int cual = al(3);
+                    if (cual == 0)
+                        c.ejecutar(QStringLiteral("UPDATE DOCTOS_PV_COBROS SET IMPORTE = %1 WHERE DOCTO_PV_ID = %2 "
+                                                  "AND FORMA_COBRO_ID = %3")
+                                       .arg(QString::number((100 + al(3000)) / 100.0, 'f', 2))
+                                       .arg(docto)
+                                       .arg(forma));
+                    else if (cual == 1)
+                        c.ejecutar(QStringLiteral("DELETE FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1 AND FORMA_COBRO_ID = %2")
+                                       .arg(docto)
+                                       .arg(forma));
+                    else
+                        c.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV_COBROS (DOCTO_PV_COBRO_ID, DOCTO_PV_ID, "
+                                                  "FORMA_COBRO_ID, IMPORTE, IMPORTE_MON_DOC) VALUES (-1, %1, %2, %3, %3)")
+                                       .arg(docto)
+                                       .arg(forma)
+                                       .arg(QString::number((100 + al(2000)) / 100.0, 'f', 2)));
+                } else if (caso < 90 && !aplicados.empty()) {   // a posted document moved to another customer
+                    docto = aplicados[static_cast<size_t>(al(static_cast<int>(aplicados.size())))];
+                    c.ejecutar(QStringLiteral("UPDATE DOCTOS_PV SET CLIENTE_ID = %1 WHERE DOCTO_PV_ID = %2")
+                                   .arg(cliente)
+                                   .arg(docto));
                 } else if (!aplicados.empty()) {
                     docto = aplicados[static_cast<size_t>(al(static_cast<int>(aplicados.size())))];
-                    if (caso < 93) {        // undone, and waiting again
+                    if (caso < 96) {        // undone, and waiting again
                         c.ejecutar(QStringLiteral("EXECUTE PROCEDURE DESAPLICA_DOCTO_PV %1").arg(docto));
                         c.ejecutar(QStringLiteral("UPDATE DOCTOS_PV SET APLICADO = 'N' WHERE DOCTO_PV_ID = %1").arg(docto));
                         de = &aplicados;
@@ -239,7 +274,7 @@ protected:
         c.cerrar();
     }
 
-    QString puerto, clave;
+    QString puerto, clave, servidor;
     int forma = 0, efectivo = 0, articulo = 0;
     std::vector<int> clientes;
 };
@@ -291,6 +326,11 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
         ADD_FAILURE() << "customer " << d.clienteId << ": ledger " << d.libro.toStdString() << ", running "
                       << d.corriente.toStdString() << ", attribute " << d.copia.toStdString() << ", months "
                       << d.meses.toStdString();
+    // Every wallet payment row debited at its amount while its document is posted, at nothing otherwise.
+    for (const DoctoDistinto &d : DoctosDistintos(c))
+        ADD_FAILURE() << "document " << d.doctoId << " (" << d.tipo.toStdString() << "): payments "
+                      << d.cobros.toStdString() << ", debited " << d.debitado.toStdString() << ", ledger "
+                      << d.libro.toStdString();
     // The same for the totals, counted here row by row: customer, month,
     // credits, payments; a month that nets to nothing may have a row or not.
     const auto filas = [&](const QString &sql) {
@@ -348,6 +388,262 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
                                                      QStringLiteral("127.0.0.1/%1:%2").arg(puerto, ruta)});
     EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
     EXPECT_EQ(s.out + s.err, QString());
+}
+
+// Few customers, balances that cover one payment, terminals started together:
+// exactly one payment of each round goes through, and the others are stopped
+// at the payment check itself (the customer's row is taken there), not later
+// when their posting meets the first one's ledger rows.
+TEST_F(Concurrencia, PaymentsStartedTogetherMeetAtTheCheck)
+{
+    const int kRondas = 20;
+    const int kTerminales = 4;
+    std::atomic<int> alCobrar{0}, pasaron{0};
+    QMutex mutex;
+    QStringList otros, dobles;
+    std::vector<std::unique_ptr<db::Conexion>> terminales;
+    for (int t = 0; t < kTerminales; ++t) {
+        terminales.push_back(std::make_unique<db::Conexion>());
+        terminales.back()->setConnectionString(Cadena(t % 2 == 0));
+        terminales.back()->abrir();
+    }
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        const int cliente = clientes[static_cast<size_t>(ronda % 2)];
+        // A balance of exactly 10.00 to spend: the ledger's balance made so.
+        {
+            db::Conexion c;
+            c.setConnectionString(Cadena(true));
+            c.abrir();
+            c.beginTrans();
+            const QString saldo = Uno(c, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)) FROM "
+                                                        "KVR_CALC_SALDO_MON(%1, 'PV')")
+                                             .arg(cliente));
+            const int centavos = 10000 - qRound(saldo.toDouble() * 100) * 10;
+            Cuenta inicio;
+            Aplicar(c, NuevoDocumento(c, 'V', cliente, std::max(0, centavos), efectivo), inicio);
+            c.commitTrans();
+            ASSERT_EQ(Uno(c, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)) FROM KVR_CALC_SALDO_MON(%1, 'PV')")
+                                 .arg(cliente)),
+                      QStringLiteral("10.00"));
+            c.cerrar();
+        }
+        std::latch salida(kTerminales);
+        std::atomic<int> enRonda{0};
+        std::vector<std::thread> hilos;
+        for (int t = 0; t < kTerminales; ++t)
+            hilos.emplace_back([&, t] {
+                db::Conexion &c = *terminales[static_cast<size_t>(t)];
+                bool cobrado = false;
+                try {
+                    c.beginTrans();
+                    salida.arrive_and_wait();
+                    const int docto = NuevoDocumento(c, 'V', cliente, 1000, forma);
+                    cobrado = true;
+                    c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(docto));
+                    c.commitTrans();
+                    ++enRonda;
+                } catch (const db::DbError &e) {
+                    try {
+                        c.rollbackTrans();
+                    } catch (const db::DbError &) {
+                    }
+                    const Rechazo r = Clasificar(e.descripcion);
+                    if (r == Rechazo::Bloqueo && !cobrado)
+                        ++alCobrar;
+                    if (r == Rechazo::Otro) {
+                        QMutexLocker l(&mutex);
+                        otros << e.descripcion;
+                    }
+                }
+            });
+        for (std::thread &h : hilos)
+            h.join();
+        pasaron += enRonda.load();
+        if (enRonda.load() > 1) {
+            QMutexLocker l(&mutex);
+            dobles << QStringLiteral("ronda %1: %2 pagos de todo el saldo").arg(ronda).arg(enRonda.load());
+        }
+    }
+    for (auto &c : terminales)
+        c->cerrar();
+
+    EXPECT_TRUE(otros.isEmpty()) << otros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dobles.isEmpty()) << dobles.join(QLatin1Char('\n')).toStdString();
+    std::printf("[          ] %d payments of %d rounds went through, %d terminals stopped at the check\n",
+                pasaron.load(), kRondas, alCobrar.load());
+    EXPECT_GT(pasaron.load(), 0);
+    // Terminals that do not wait meet the one holding the customer at the check.
+    EXPECT_GT(alCobrar.load(), 0);
+    db::Conexion c;
+    c.setConnectionString(Cadena(true));
+    c.abrir();
+    c.beginTrans();
+    for (const SaldoDistinto &d : SaldosDistintos(c))
+        ADD_FAILURE() << "customer " << d.clienteId << ": ledger " << d.libro.toStdString() << ", running "
+                      << d.corriente.toStdString() << ", attribute " << d.copia.toStdString();
+    EXPECT_TRUE(DoctosDistintos(c).isEmpty());
+    c.commitTrans();
+    c.cerrar();
+}
+
+// A company still at version 9 (the engine before the running balances),
+// upgraded through the server while a till keeps posting wallet-paid sales.
+class ActualizacionViva : public Concurrencia {
+protected:
+    void InstalarMonedero() override { InstalarHasta(8); }
+
+    // The installer through the server, as the back office runs it.
+    void ApuntarAlServidor()
+    {
+        ApuntarA(servidor + QLatin1Char(':') + carpeta);
+        db::Estado().ClaveBD = clave;
+    }
+};
+
+TEST_F(ActualizacionViva, NoPostingIsLostWhileTheStepsFillFromTheLedger)
+{
+    ASSERT_EQ(VersionInstalada(), 9);
+    {
+        // A ledger long enough for the fills to take a while, and some money to spend.
+        db::Conexion c;
+        c.setConnectionString(Cadena(true));
+        c.abrir();
+        Cuenta inicio;
+        for (int cliente : clientes) {
+            c.beginTrans();
+            c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1")
+                           .arg(NuevoDocumento(c, 'V', cliente, 500000, efectivo)));
+            c.commitTrans();
+        }
+        c.beginTrans();
+        const int relleno = NuevoDocumento(c, 'V', clientes[0], 100, efectivo);
+        c.ejecutar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 40000) DO BEGIN "
+                                  "INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, CLIENTE_ID, FECHA, "
+                                  "PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE) VALUES (%1, 'V', %2, "
+                                  "DATE '2024-01-10', 0, 1, 1); I = I + 1; END END")
+                       .arg(relleno)
+                       .arg(clientes[0]));
+        c.commitTrans();
+        c.cerrar();
+    }
+
+    // The till: one attachment per sale, as a point of sale that connects for each ticket.
+    std::atomic<bool> parar{false};
+    std::atomic<int> duranteLaInstalacion{0};
+    std::atomic<bool> instalando{false};
+    QMutex mutex;
+    std::vector<int> vendidas;
+    QStringList otros;
+    std::thread caja([&] {
+        std::mt19937 azar(7);
+        while (!parar) {
+            db::Conexion c;
+            int docto = 0;
+            try {
+                c.setConnectionString(Cadena(false));
+                c.abrir();
+                c.beginTrans();
+                const int cliente = clientes[azar() % clientes.size()];
+                docto = NuevoDocumento(c, 'V', cliente, 100 + static_cast<int>(azar() % 400), forma);
+                c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(docto));
+                c.commitTrans();
+                QMutexLocker l(&mutex);
+                vendidas.push_back(docto);
+                if (instalando)
+                    ++duranteLaInstalacion;
+            } catch (const db::DbError &e) {
+                // The steps hold the ledger: a till that does not wait is refused
+                // until they end, which loses nothing.
+                if (Clasificar(e.descripcion) == Rechazo::Otro
+                    && !e.descripcion.contains(QStringLiteral("in use"), Qt::CaseInsensitive)) {
+                    QMutexLocker l(&mutex);
+                    otros << e.descripcion;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(azar() % 20));
+        }
+    });
+
+    ApuntarAlServidor();
+    instalando = true;
+    int intentos = 0;
+    while (VersionInstalada() != kVersionMonedero && intentos < 300) {
+        MensajeroGuion m;
+        F_ConectarMonedero();
+        ++intentos;
+    }
+    instalando = false;
+    // Some more sales on the new engine, then the till stops.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    parar = true;
+    caja.join();
+
+    ASSERT_EQ(VersionInstalada(), kVersionMonedero) << intentos << " attempts";
+    EXPECT_TRUE(otros.isEmpty()) << otros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(duranteLaInstalacion.load(), 0) << "no sale committed while the install ran";
+    std::printf("[          ] %d attempts, %d sales in all, %d while installing\n", intentos, int(vendidas.size()),
+                duranteLaInstalacion.load());
+
+    db::Conexion c;
+    c.setConnectionString(Cadena(true));
+    c.abrir();
+    c.beginTrans();
+    for (const SaldoDistinto &d : SaldosDistintos(c))
+        ADD_FAILURE() << "customer " << d.clienteId << ": ledger " << d.libro.toStdString() << ", running "
+                      << d.corriente.toStdString() << ", attribute " << d.copia.toStdString() << ", months "
+                      << d.meses.toStdString();
+    // Every committed sale is held as posted with its payment debited once, on record.
+    for (int docto : vendidas) {
+        EXPECT_EQ(Entero(c, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = %1").arg(docto)),
+                  1)
+            << "sale " << docto;
+        EXPECT_EQ(Uno(c, QStringLiteral("SELECT CAST(SUM(SALIDAS_IMPORTE - ENTRADAS_IMPORTE) AS VARCHAR(20)) "
+                                        "FROM KVR_MONEDERO_PV WHERE DOCTO_PV_ID = %1 AND DOCTO_PV_DET_ID IS NULL")
+                         .arg(docto)),
+                  Uno(c, QStringLiteral("SELECT CAST(IMPORTE AS VARCHAR(20)) FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1")
+                             .arg(docto)))
+            << "sale " << docto;
+        EXPECT_EQ(Uno(c, QStringLiteral("SELECT CAST(DEBITADO - IMPORTE AS VARCHAR(20)) FROM KVR_MONEDERO_COBROS "
+                                        "WHERE DOCTO_PV_ID = %1")
+                             .arg(docto)),
+                  QStringLiteral("0.00"))
+            << "sale " << docto;
+    }
+    c.commitTrans();
+    c.cerrar();
+}
+
+// A till that has used the wallet and sits idle keeps the install from
+// starting, and the message names it.
+TEST_F(ActualizacionViva, AnIdleTillThatUsedTheWalletStopsTheInstallBeforeAnyChange)
+{
+    db::Conexion caja;
+    caja.setConnectionString(Cadena(false));
+    caja.abrir();
+    caja.beginTrans();
+    caja.ejecutar(
+        QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(NuevoDocumento(caja, 'V', clientes[0], 5000, efectivo)));
+    caja.commitTrans();
+
+    ApuntarAlServidor();
+    {
+        MensajeroGuion m;
+        F_ConectarMonedero();
+        ASSERT_EQ(m.mostrados.size(), 1) << m.textos().join(QLatin1Char('\n')).toStdString();
+        const Mensaje &aviso = m.mostrados.first();
+        EXPECT_TRUE(aviso.texto.startsWith(QStringLiteral("Otras conexiones a la empresa DEMO están usando el monedero:")))
+            << aviso.texto.toStdString();
+        EXPECT_TRUE(aviso.texto.contains(QStringLiteral("SYSDBA desde 127.0.0.1"))) << aviso.texto.toStdString();
+        EXPECT_TRUE(aviso.texto.contains(QStringLiteral("schema_tests"))) << aviso.texto.toStdString();
+        EXPECT_EQ(aviso.icono, Icono::Advertencia);
+    }
+    EXPECT_EQ(VersionInstalada(), 9);
+
+    caja.cerrar();
+    MensajeroGuion m;
+    F_ConectarMonedero();
+    EXPECT_EQ(m.textos(), QStringList{kConectado});
+    EXPECT_EQ(VersionInstalada(), kVersionMonedero);
 }
 
 } // namespace

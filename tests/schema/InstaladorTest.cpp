@@ -72,7 +72,8 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         "Creacion de los permisos de las tablas, trigger y procedures del SX",
         "", "", "", "",
         "Creacion de los saldos por cliente del monedero del SX",
-        "Creacion de los totales por mes del monedero del SX"};
+        "Creacion de los totales por mes del monedero del SX",
+        "Creacion del registro de cobros con monedero del SX"};
     erpsim::Consulta q = erpsim::Consultar(
         ruta, QStringLiteral("SELECT VERSION_BD, MODULO, DESCRIPCION, FECHA_HORA_CREACION FROM KVR_VERSIONES_BD "
                              "ORDER BY VERSION_BD"));
@@ -92,7 +93,7 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         EXPECT_GE(cuando, antes.addMSecs(-antes.time().msec()));
         EXPECT_LE(cuando, despues);
     }
-    EXPECT_EQ(VersionInstalada(), 11);
+    EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(Adjuntos(ruta), 0);
 }
 
@@ -107,8 +108,9 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE TRIM(RDB$TRIGGER_NAME) IN "
                                          "('KVR_POLITICAS_MONEDERO_BEFINS','KVR_MONEDERO_ARTS_BEFINS',"
                                          "'KVR_MONEDERO_ARTS_LINEAS_BEFINS','KVR_MONEDERO_ARTS_GRUPOS_BEFINS',"
-                                         "'DOCTOS_PV_COBROS_AI0','DOCTOS_PV_COBROS_AU0')")),
-              QStringLiteral("6"));
+                                         "'DOCTOS_PV_COBROS_AI0','DOCTOS_PV_COBROS_AU0','DOCTOS_PV_COBROS_AD0',"
+                                         "'KVR_CLIENTES_SALDO')")),
+              QStringLiteral("8"));
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) IN "
                                          "('EX_SALDEXA','EX_MONEDERO_DEV')")),
               QStringLiteral("2"));
@@ -133,11 +135,12 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
     EXPECT_EQ(
         privilegios,
         (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X", "KVR_BLOQUEA_SALDO|X",
-                     "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X",
+                     "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X", "KVR_DEBITA_COBRO|X",
                      "KVR_FORMA_COBRO_MONEDERO|DIRSU", "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
-                     "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU", "KVR_MONEDERO_MESES|DIRSU",
-                     "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU", "KVR_POLITICAS_MONEDERO|DIRSU",
-                     "KVR_SUMA_MES|X", "KVR_TIPOS_CLIENTES|DIRSU"}));
+                     "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_COBROS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU",
+                     "KVR_MONEDERO_MESES|DIRSU", "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
+                     "KVR_POLITICAS_MONEDERO|DIRSU", "KVR_QUITA_COBRO|X", "KVR_SUMA_MES|X",
+                     "KVR_TIPOS_CLIENTES|DIRSU"}));
 
     // The running balances, their key and cascade, the trigger that keeps
     // them, and the index a customer's rows are read in date order by.
@@ -275,8 +278,12 @@ TEST_F(Instalacion, AFailedBalanceStepLeavesOnlyItsEmptyTablesAndTheNextRunResum
     EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(objetos(), QStringLiteral("2"));
     EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO "
-                                         "FROM KVR_MONEDERO_SALDOS")),
+                                         "FROM KVR_MONEDERO_SALDOS WHERE SALDO <> 0 OR FECHA_ULT_MOVTO IS NOT NULL")),
               QStringList{QStringLiteral("%1|12.50|01.05.2024").arg(cliente)});
+    // Every other customer has its row too, empty.
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM CLIENTES C WHERE NOT EXISTS(SELECT 1 FROM "
+                                         "KVR_MONEDERO_SALDOS S WHERE S.CLIENTE_ID = C.CLIENTE_ID)")),
+              QStringLiteral("0"));
     // The ledger row has no document line: a payment of -12.50 in its month.
     EXPECT_EQ(Filas(ruta,
                     QStringLiteral("SELECT CLIENTE_ID, MES, CAST(ABONOS AS VARCHAR(20)), "
@@ -317,9 +324,9 @@ TEST_F(Instalacion, AFailedMonthStepLeavesOnlyItsEmptyTableAndTheNextRunResumes)
 
     Ejecutar(ruta, QStringLiteral("DROP TABLE KVR_SUMA_MES"));
     test::MensajeroGuion m;
-    EXPECT_EQ(Conectar(), Rango(11, 11));
+    EXPECT_EQ(Conectar(), Rango(11, kVersionMonedero));
     EXPECT_EQ(m.textos(), QStringList{test::kConectado});
-    EXPECT_EQ(VersionInstalada(), 11);
+    EXPECT_EQ(VersionInstalada(), kVersionMonedero);
     EXPECT_EQ(objetos(), QStringLiteral("2"));
     EXPECT_EQ(Filas(ruta,
                     QStringLiteral("SELECT CLIENTE_ID, MES, CAST(ABONOS AS VARCHAR(20)), "

@@ -1,7 +1,7 @@
 // The wallet engine through the ERP's own entry points: documents made in the
 // stand-in point of sale, posted with APLICA_DOCTO_PV, unposted with
 // DESAPLICA_DOCTO_PV, payments inserted into DOCTOS_PV_COBROS.
-#include "EmpresaPrueba.h"
+#include "MonederoPrueba.h"
 #include "Proceso.h"
 #include "schema/Verificacion.h"
 
@@ -14,270 +14,6 @@
 
 namespace sx::test {
 namespace {
-
-const QString kMensajeSaldo = QStringLiteral(
-    "El saldo del cliente es insuficiente para cubrir el pago. Por favor verifíquelo antes de continuar.");
-
-// An installed company with the wallet configured: a payment method marked,
-// one customer type marked, an active policy at 5 per cent and an article at 10.
-class Monedero : public EmpresaPrueba {
-protected:
-    void SetUp() override
-    {
-        EmpresaPrueba::SetUp();
-        if (HasFatalFailure())
-            return;
-        InstalarMonedero();
-        if (HasFatalFailure())
-            return;
-
-        Ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE) VALUES (-1, 'Monedero electrónico')"));
-        formaMonedero = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero electrónico"));
-        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
-                           .arg(formaMonedero));
-        efectivo = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
-
-        const int tipoMarcado = sx::test::IdDe(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Clientes frecuentes"));
-        const int tipoSinMarca = sx::test::IdDe(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Mayoreo"));
-        ASSERT_GT(formaMonedero, 0);
-        ASSERT_GT(efectivo, 0);
-        ASSERT_GT(tipoMarcado, 0);
-        ASSERT_GT(tipoSinMarca, 0);
-        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (%1, 'S')")
-                           .arg(tipoMarcado));
-        cliente = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Ana López"), tipoMarcado));
-        clienteSinMarca = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Beto Ruiz"), tipoSinMarca));
-
-        Ejecutar(ruta, QStringLiteral("INSERT INTO GRUPOS_LINEAS (GRUPO_LINEA_ID, NOMBRE) VALUES (-1, 'Grupo monedero')"));
-        grupo = sx::test::IdDe(ruta, QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Grupo monedero"));
-        linea = NuevaLinea(QStringLiteral("Línea monedero"), grupo);
-
-        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_POLITICAS_MONEDERO (POLITICA_MONEDERO_ID, NOMBRE, PCTJE_MONEDERO, "
-                                      "ACTIVO) VALUES (-1, 'Política general', 5, 'S')"));
-        politica = Texto(ruta, QStringLiteral("SELECT POLITICA_MONEDERO_ID FROM KVR_POLITICAS_MONEDERO")).toInt();
-
-        artDiez = NuevoArticulo(QStringLiteral("Artículo al diez"), linea);
-        PctArticulo(artDiez, QStringLiteral("10"));
-        artGeneral = NuevoArticulo(QStringLiteral("Artículo general"), linea);
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(Adjuntos(ruta), 0);
-        EmpresaPrueba::TearDown();
-    }
-
-    virtual void InstalarMonedero() { Instalar(); }
-
-    // The payment trigger refused: EX_SALDEXA's message reached the point of sale.
-    static void RechazadoPorSaldo(const erpsim::Resultado &r)
-    {
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.error.contains(kMensajeSaldo)) << r.error.toStdString();
-    }
-
-    // A document whose total is given outright: all of it net, no tax.
-    static erpsim::Documento ConTotal(erpsim::Documento d, double total)
-    {
-        d.importeNeto = total;
-        d.totalImpuestos = 0;
-        return d;
-    }
-
-    static int Crear(const erpsim::Resultado &r)
-    {
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        return r.id;
-    }
-
-    int NuevaLinea(const QString &nombre, int grupoId)
-    {
-        Ejecutar(ruta, QStringLiteral("INSERT INTO LINEAS_ARTICULOS (LINEA_ARTICULO_ID, NOMBRE, GRUPO_LINEA_ID) "
-                                      "VALUES (-1, '%1', %2)")
-                           .arg(nombre, grupoId ? QString::number(grupoId) : QStringLiteral("NULL")));
-        return sx::test::IdDe(ruta, QStringLiteral("LINEAS_ARTICULOS"), nombre);
-    }
-    int NuevoArticulo(const QString &nombre, int lineaId)
-    {
-        const int id = Crear(erpsim::CrearArticulo(ruta, nombre, lineaId, {}));
-        if (!lineaId)
-            Ejecutar(ruta, QStringLiteral("UPDATE ARTICULOS SET LINEA_ARTICULO_ID = NULL WHERE ARTICULO_ID = %1").arg(id));
-        return id;
-    }
-    void PctArticulo(int articulo, const QString &pct, int pol = 0)
-    {
-        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS (MONEDERO_ART_ID, POLITICA_MONEDERO_ID, ARTICULO_ID, "
-                                      "PCTJE_MONEDERO) VALUES (-1, %1, %2, %3)")
-                           .arg(pol ? pol : politica).arg(articulo).arg(pct));
-    }
-    void PctLinea(int lineaId, const QString &pct)
-    {
-        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS_LINEAS (MONEDERO_ART_LINEA_ID, POLITICA_MONEDERO_ID, "
-                                      "LINEA_ARTICULO_ID, PCTJE_MONEDERO) VALUES (-1, %1, %2, %3)")
-                           .arg(politica).arg(lineaId).arg(pct));
-    }
-    void PctGrupo(int grupoId, const QString &pct)
-    {
-        Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_ARTS_GRUPOS (MONEDERO_ART_GRUPO_ID, POLITICA_MONEDERO_ID, "
-                                      "GRUPO_LINEA_ID, PCTJE_MONEDERO) VALUES (-1, %1, %2, %3)")
-                           .arg(politica).arg(grupoId).arg(pct));
-    }
-
-    static erpsim::LineaDocto Linea(int articulo, double unidades, double precio, double descuento = 0)
-    {
-        erpsim::LineaDocto l;
-        l.articuloId = articulo;
-        l.unidades = unidades;
-        l.precioConImpuesto = precio;
-        l.pctjeDescuento = descuento;
-        return l;
-    }
-
-    erpsim::Documento Docto(char tipo, QVector<erpsim::LineaDocto> lineas, QVector<erpsim::CobroDocto> cobros = {},
-                            int clienteId = 0)
-    {
-        erpsim::Documento d;
-        d.tipo = tipo;
-        d.clienteId = clienteId ? clienteId : cliente;
-        d.fecha = QDate(2024, 3, 15);
-        d.lineas = std::move(lineas);
-        d.cobros = std::move(cobros);
-        return d;
-    }
-
-    // Total 200.00, 50.00 of it paid with the wallet; the line of 2 x 50.00 with
-    // 2 per cent off an article at 10, and one more line at the general 5.
-    erpsim::Documento EjemploResuelto()
-    {
-        return ConTotal(Docto('V', {Linea(artDiez, 2, 50, 2), Linea(artGeneral, 1, 100)},
-                              {{efectivo, 150}, {formaMonedero, 50}}),
-                        200);
-    }
-
-    int CrearYAplicar(const erpsim::Documento &d)
-    {
-        const int id = Crear(erpsim::CrearDocumento(ruta, d));
-        const erpsim::Resultado r = erpsim::Aplicar(ruta, id);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        return id;
-    }
-
-    // A second customer of a marked type with a sale of 1 December 2023 and a
-    // later sale posted and then undone.
-    struct OtroCliente {
-        int id = 0;
-        int deshecha = 0;
-    };
-    void CrearOtroCliente(OtroCliente *o)
-    {
-        o->id = Crear(erpsim::CrearCliente(
-            ruta, QStringLiteral("Otro"),
-            Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt()));
-        erpsim::Documento antes = Docto('V', {Linea(artDiez, 1, 300)}, {}, o->id);
-        antes.fecha = QDate(2023, 12, 1);
-        CrearYAplicar(antes);
-        o->deshecha = CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {}, o->id));
-        ASSERT_TRUE(erpsim::Desaplicar(ruta, o->deshecha).ok);
-    }
-
-    // Gives the customer a balance: a sale at ten per cent.
-    void Acreditar(const QString &importe, int clienteId = 0)
-    {
-        CrearYAplicar(Docto('V', {Linea(artDiez, 1, importe.toDouble() * 10)}, {}, clienteId));
-    }
-
-    // The document's ledger rows: line, kind, customer, method, percentage, in, out.
-    QStringList Movimientos(int docto)
-    {
-        return Filas(ruta, QStringLiteral("SELECT DOCTO_PV_DET_ID, TIPO_DOCTO, CLIENTE_ID, FORMA_COBRO_ID, "
-                                          "CAST(PCTJE_MONEDERO AS VARCHAR(20)), CAST(ENTRADAS_IMPORTE AS VARCHAR(20)), "
-                                          "CAST(SALIDAS_IMPORTE AS VARCHAR(20)) FROM KVR_MONEDERO_PV "
-                                          "WHERE DOCTO_PV_ID = %1 ORDER BY DOCTO_PV_DET_ID NULLS LAST")
-                                .arg(docto));
-    }
-    QString Fila(const QString &det, char tipo, int clienteId, const QString &forma, const QString &pct,
-                 const QString &entra, const QString &sale)
-    {
-        return QStringList{det, QString(QLatin1Char(tipo)), QString::number(clienteId), forma, pct, entra, sale}.join(
-            QLatin1Char('|'));
-    }
-    int Det(int docto, int articulo)
-    {
-        return Texto(ruta, QStringLiteral("SELECT MIN(DOCTO_PV_DET_ID) FROM DOCTOS_PV_DET WHERE DOCTO_PV_ID = %1 "
-                                          "AND ARTICULO_ID = %2")
-                               .arg(docto)
-                               .arg(articulo))
-            .toInt();
-    }
-    QString Saldo(int clienteId = 0)
-    {
-        return Texto(ruta, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)) FROM KVR_CALC_SALDO_MON(%1, 'PV')")
-                               .arg(clienteId ? clienteId : cliente));
-    }
-    QString Atributo(int clienteId = 0)
-    {
-        return Texto(ruta, QStringLiteral("SELECT CAST(SALDO_MONEDERO AS VARCHAR(20)) FROM LIBRES_CLIENTES "
-                                          "WHERE CLIENTE_ID = %1")
-                               .arg(clienteId ? clienteId : cliente));
-    }
-    int FilasLedger() { return Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).toInt(); }
-    // The balance as the ledger has it, summed row by row.
-    QString Libro(int clienteId = 0)
-    {
-        return Texto(ruta, QStringLiteral("SELECT CAST(COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) AS "
-                                          "VARCHAR(20)) FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1")
-                               .arg(clienteId ? clienteId : cliente));
-    }
-    // The customer's months that hold something, as year|month|day|credits|payments:
-    // summed from the ledger as the home view counts it, and as kept.
-    QStringList MesesLibro(int clienteId = 0)
-    {
-        return Filas(
-            ruta,
-            QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA), EXTRACT(MONTH FROM FECHA), 1, "
-                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) "
-                           "AS VARCHAR(20)), "
-                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) "
-                           "AS VARCHAR(20)) "
-                           "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 GROUP BY 1, 2 "
-                           "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
-                           "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 "
-                           "ORDER BY 1, 2")
-                .arg(clienteId ? clienteId : cliente));
-    }
-    QStringList MesesGuardados(int clienteId = 0)
-    {
-        return Filas(ruta,
-                     QStringLiteral("SELECT EXTRACT(YEAR FROM MES), EXTRACT(MONTH FROM MES), EXTRACT(DAY FROM MES), "
-                                    "CAST(ABONOS AS VARCHAR(20)), CAST(PAGOS AS VARCHAR(20)) "
-                                    "FROM KVR_MONEDERO_MESES WHERE CLIENTE_ID = %1 AND (ABONOS <> 0 OR PAGOS <> 0) "
-                                    "ORDER BY 1, 2")
-                         .arg(clienteId ? clienteId : cliente));
-    }
-    // Ledger sum, running balance and customer attribute are one figure, and
-    // the monthly totals are the ledger's.
-    void Cuadra(const QString &esperado, int clienteId = 0)
-    {
-        EXPECT_EQ(Libro(clienteId), esperado);
-        EXPECT_EQ(Saldo(clienteId), esperado);
-        EXPECT_EQ(Atributo(clienteId), esperado);
-        EXPECT_EQ(MesesGuardados(clienteId), MesesLibro(clienteId));
-    }
-    QString Aplicado(int docto)
-    {
-        return Texto(ruta, QStringLiteral("SELECT APLICADO FROM DOCTOS_PV WHERE DOCTO_PV_ID = %1").arg(docto));
-    }
-    // An article that earns nothing, so only the wallet payment moves money.
-    int ArticuloSinMonedero()
-    {
-        const int a = NuevoArticulo(QStringLiteral("Sin monedero"), linea);
-        PctArticulo(a, QStringLiteral("0"));
-        return a;
-    }
-
-    int formaMonedero = 0, efectivo = 0, cliente = 0, clienteSinMarca = 0;
-    int grupo = 0, linea = 0, politica = 0, artDiez = 0, artGeneral = 0;
-};
 
 TEST_F(Monedero, WorkedExampleRowForRow)
 {
@@ -497,11 +233,13 @@ TEST_F(Monedero, TwoWalletPaymentsCountTogether)
 
     const int venta = CrearYAplicar(
         ConTotal(Docto('V', {Linea(artGeneral, 1, 200)}, {{formaMonedero, 60}, {formaMonedero, 40}, {efectivo, 100}}), 200));
-    // Half the total paid with the wallet: the line earns on 100.00.
+    // Half the total paid with the wallet: the line earns on 100.00; each
+    // wallet payment row is debited by a ledger row of its own.
     const QString forma = QString::number(formaMonedero);
     EXPECT_EQ(Movimientos(venta),
               (QStringList{Fila(QString::number(Det(venta, artGeneral)), 'V', cliente, forma, "5.000000", "5.00", "0.00"),
-                           Fila("<null>", 'V', cliente, forma, "0.000000", "0.00", "100.00")}));
+                           Fila("<null>", 'V', cliente, forma, "0.000000", "0.00", "40.00"),
+                           Fila("<null>", 'V', cliente, forma, "0.000000", "0.00", "60.00")}));
     EXPECT_EQ(Saldo(), QStringLiteral("5.00"));
 
     // A third wallet payment added later is tested against what is left.
@@ -572,6 +310,8 @@ TEST_F(Monedero, ASourceOtherThanThePointOfSaleDoesNothing)
 
     const int cobro = Texto(ruta, QStringLiteral("SELECT DOCTO_PV_COBRO_ID FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1")
                                       .arg(venta)).toInt();
+    // The cash row taken for a wallet payment: the mark moved onto its method.
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_FORMA_COBRO_MONEDERO SET FORMA_COBRO_ID = %1").arg(efectivo));
     EXPECT_TRUE(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_COMPRUEBA_SALDO %1, 'CC', %2").arg(venta).arg(cobro)).ok);
     const erpsim::Resultado pv =
         erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE KVR_COMPRUEBA_SALDO %1, 'PV', %2").arg(venta).arg(cobro));
@@ -744,7 +484,8 @@ TEST_F(Monedero, PostingAPostedDocumentChangesNothing)
     const QStringList filasVenta = Movimientos(venta), filasDev = Movimientos(devolucion);
     ASSERT_EQ(filasVenta.size(), 3);
     ASSERT_EQ(filasDev.size(), 1);
-    Cuadra(QStringLiteral("54.75"));
+    // The linked return takes back half of the 6.00 its sale line earned.
+    Cuadra(QStringLiteral("56.75"));
 
     for (int docto : {venta, devolucion, venta}) {
         const erpsim::Resultado r = erpsim::Aplicar(ruta, docto);
@@ -752,12 +493,12 @@ TEST_F(Monedero, PostingAPostedDocumentChangesNothing)
     }
     EXPECT_EQ(Movimientos(venta), filasVenta);
     EXPECT_EQ(Movimientos(devolucion), filasDev);
-    Cuadra(QStringLiteral("54.75"));
+    Cuadra(QStringLiteral("56.75"));
 
     // Unposting twice takes back once.
     ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
     ASSERT_TRUE(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE DESAPLICA_DOCTO_PV %1").arg(venta)).ok);
-    Cuadra(QStringLiteral("95.00"));
+    Cuadra(QStringLiteral("97.00"));
 }
 
 // A wallet payment added to a posted document, or raised, is spent there and
@@ -914,28 +655,27 @@ TEST_F(DosTerminales, APaymentCheckAndAPostingHoldTheCustomerUntilTheyCommit)
     EXPECT_EQ(Aplicado(d), QStringLiteral("N"));
 }
 
-// A customer whose wallet row does not exist yet gets it at the first check.
-TEST_F(DosTerminales, TheFirstMovementOfANewCustomerMakesItsRow)
+// A customer gets its wallet row when it is made, so two first movements at
+// once meet on that row like any others: the second fails on the lock, never
+// on the row's key.
+TEST_F(DosTerminales, ANewCustomerHasItsRowFromTheStart)
 {
     const int tipo = Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt();
     const int nuevo = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Nueva"), tipo));
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS "
+                                         "WHERE CLIENTE_ID = %1").arg(nuevo)),
+              QStringList{QStringLiteral("0.00|<null>")});
     const int a = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {}, nuevo)));
-    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(nuevo)),
-              QStringLiteral("0"));
+    const int b = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 200)}, {}, nuevo)));
     {
         db::Conexion uno, otro;
         Abrir(uno);
         Abrir(otro);
-        ASSERT_EQ(Falla(uno, Pago(a, 0)), QString());
-        // The second one cannot make the row too.
-        EXPECT_NE(Falla(otro, Pago(a, 0)), QString());
+        ASSERT_EQ(Falla(uno, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(a)), QString());
+        Conflicto(Falla(otro, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(b)));
         otro.rollbackTrans();
         uno.commitTrans();
     }
-    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CAST(SALDO AS VARCHAR(20)), FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS "
-                                         "WHERE CLIENTE_ID = %1").arg(nuevo)),
-              QStringList{QStringLiteral("0.00|<null>")});
-    ASSERT_TRUE(erpsim::Aplicar(ruta, a).ok);
     Cuadra(QStringLiteral("10.00"), nuevo);
     EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS WHERE CLIENTE_ID = %1").arg(nuevo)),
               QStringLiteral("15.03.2024"));
@@ -970,31 +710,85 @@ TEST_F(DosTerminales, TwoCustomersPostingInTheSameMonthDoNotMeet)
     EXPECT_EQ(MesesGuardados(otro), QStringList{QStringLiteral("2024|3|1|67.39|30.00")});
 }
 
-// On a connection that waits, the second first movement of a new customer
-// waits for the first one's commit and then goes on with the row it made.
-TEST_F(DosTerminales, AWaitingTerminalTakesANewCustomersRowOnceTheFirstCommits)
+// On a connection that waits, the second posting of a new customer waits for
+// the first one's commit (seen in the database's lock-wait counter of its
+// attachment) and then goes on with the committed balance; under snapshot
+// isolation it fails on the update conflict, never on a key.
+struct CasoEspera {
+    const char *nombre;
+    bool instantanea;  // the waiting terminal's transaction is a snapshot
+};
+
+class Espera : public DosTerminales, public ::testing::WithParamInterface<CasoEspera> {
+protected:
+    // Lock waits counted so far for attachment id.
+    qint64 Esperas(db::Conexion &mirador, qint64 id)
+    {
+        db::Recordset rs;
+        mirador.consultar(QStringLiteral("SELECT R.MON$RECORD_WAITS FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R "
+                                         "ON R.MON$STAT_ID = A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = %1")
+                              .arg(id),
+                          rs);
+        return rs.eof() ? -1 : rs.campo(0).aEntero();
+    }
+};
+
+TEST_P(Espera, TheSecondTerminalWaitsForTheFirstOnTheCustomersRow)
 {
     const int tipo = Texto(ruta, QStringLiteral("SELECT TIPO_CLIENTE_ID FROM KVR_TIPOS_CLIENTES")).toInt();
     const int nuevo = Crear(erpsim::CrearCliente(ruta, QStringLiteral("Nueva"), tipo));
     const int a = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 100)}, {}, nuevo)));
     const int b = Crear(erpsim::CrearDocumento(ruta, Docto('V', {Linea(artDiez, 1, 200)}, {}, nuevo)));
     {
-        db::Conexion uno, otro;
+        db::Conexion uno, otro, mirador;
         Abrir(uno);
         otro.setConnectionString(QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=N;Dialect=3;PWD=;UID=SYSDBA"));
         otro.abrir();
+        mirador.setConnectionString(QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=Y;Dialect=3;PWD=;UID=SYSDBA"));
+        mirador.abrir();
+        db::Recordset rs;
+        otro.consultar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), rs);
+        const qint64 idOtro = rs.campo(0).aEntero();
+        if (GetParam().instantanea)
+            otro.setIsolationLevel(65536);
         otro.beginTrans();
         ASSERT_EQ(Falla(uno, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(a)), QString());
+        const qint64 antes = Esperas(mirador, idOtro);
+        std::atomic<bool> hecho{false};
         QString segundo = QStringLiteral("not run");
-        std::thread espera([&] { segundo = Falla(otro, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(b)); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::thread espera([&] {
+            segundo = Falla(otro, QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(b));
+            hecho = true;
+        });
+        // Until the database counts the second terminal waiting, or it ends without waiting.
+        bool vista = false;
+        for (int i = 0; i < 2000 && !vista && !hecho; ++i) {
+            vista = Esperas(mirador, idOtro) > antes;
+            if (!vista)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const bool terminoAntes = hecho.load();
         uno.commitTrans();
         espera.join();
-        EXPECT_EQ(segundo, QString());
-        otro.commitTrans();
+        EXPECT_TRUE(vista) << "the second terminal was never counted waiting";
+        EXPECT_FALSE(terminoAntes) << "the second terminal ended before the first committed: " << segundo.toStdString();
+        if (GetParam().instantanea) {
+            Conflicto(segundo);
+            EXPECT_FALSE(segundo.contains(QStringLiteral("PRIMARY"), Qt::CaseInsensitive)) << segundo.toStdString();
+            EXPECT_FALSE(segundo.contains(QStringLiteral("duplicate"), Qt::CaseInsensitive)) << segundo.toStdString();
+            otro.rollbackTrans();
+        } else {
+            EXPECT_EQ(segundo, QString());
+            otro.commitTrans();
+        }
+        mirador.cerrar();
     }
-    Cuadra(QStringLiteral("30.00"), nuevo);
+    Cuadra(GetParam().instantanea ? QStringLiteral("10.00") : QStringLiteral("30.00"), nuevo);
 }
+
+INSTANTIATE_TEST_SUITE_P(Aislamientos, Espera,
+                         ::testing::Values(CasoEspera{"LecturaConfirmada", false}, CasoEspera{"Instantanea", true}),
+                         [](const ::testing::TestParamInfo<CasoEspera> &i) { return std::string(i.param.nombre); });
 
 // A company at version 10 upgrades by running the install again: the monthly
 // totals come from its ledger, and running the step once more sets them right
@@ -1038,7 +832,8 @@ TEST_F(DesdeVersionDiez, TheUpgradeFillsTheMonthlyTotalsFromTheLedger)
              QStringLiteral("INSERT INTO KVR_MONEDERO_MESES (CLIENTE_ID, MES, ABONOS, PAGOS) "
                             "VALUES (%1, DATE '2020-01-01', 5, 0)")
                  .arg(otro));
-    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD = %1").arg(kVersionMonedero));
+    // Steps 11 (the monthly totals) and the ones after it run again.
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= %1").arg(kVersionTotalesMes));
     instalar();
     EXPECT_EQ(MesesGuardados(), mesesCliente);
     EXPECT_EQ(MesesGuardados(otro), mesesOtro);
@@ -1157,7 +952,8 @@ TEST_F(DesdeVersionNueve, TheUpgradeFillsTheRunningBalancesFromTheLedger)
         EXPECT_TRUE(SaldosDistintos(c).isEmpty());
         ASSERT_TRUE(db::F_DesconectarBD(c, true));
     }
-    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS ORDER BY 1")),
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT CLIENTE_ID, FECHA_ULT_MOVTO FROM KVR_MONEDERO_SALDOS "
+                                         "WHERE FECHA_ULT_MOVTO IS NOT NULL ORDER BY 1")),
               (QStringList{QStringLiteral("%1|15.03.2024").arg(cliente), QStringLiteral("%1|15.03.2024").arg(otro)}));
 
     // Posted before, posted now: once.

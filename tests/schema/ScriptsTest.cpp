@@ -157,6 +157,15 @@ TEST(Scripts, ProceduresAreCreateOrAlterWithCrLfLines)
         {"CREAR_SALDOS_SX", 10, "create or alter procedure DESAPLICA_DOCTO_PV ("},
         {"CREAR_MESES_SX", 4, "create or alter procedure KVR_SUMA_MES ("},
         {"CREAR_MESES_SX", 5, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_MESES FOR KVR_MONEDERO_PV"},
+        {"CREAR_COBROS_SX", 3, "CREATE OR ALTER TRIGGER KVR_CLIENTES_SALDO FOR CLIENTES"},
+        {"CREAR_COBROS_SX", 5, "create or alter procedure KVR_BLOQUEA_SALDO ("},
+        {"CREAR_COBROS_SX", 6, "create or alter procedure KVR_DEBITA_COBRO ("},
+        {"CREAR_COBROS_SX", 7, "create or alter procedure KVR_ACTUALIZA_SALDO_CLIENTE ("},
+        {"CREAR_COBROS_SX", 8, "create or alter procedure KVR_QUITA_COBRO ("},
+        {"CREAR_COBROS_SX", 9, "create or alter procedure KVR_COMPRUEBA_SALDO ("},
+        {"CREAR_COBROS_SX", 10, "create or alter procedure KVR_CALCULA_MONEDERO ("},
+        {"CREAR_COBROS_SX", 13, "create or alter procedure APLICA_DOCTO_PV ("},
+        {"CREAR_COBROS_SX", 14, "create or alter procedure DESAPLICA_DOCTO_PV ("},
     };
     for (const auto &p : procs) {
         SCOPED_TRACE(p.inicio);
@@ -188,7 +197,8 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_TRIGGERS_MS_SX",
                                "CREAR_PERMISOS_SX",
                                "CREAR_SALDOS_SX",
-                               "CREAR_MESES_SX"};
+                               "CREAR_MESES_SX",
+                               "CREAR_COBROS_SX"};
     static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
         EXPECT_EQ(sx::ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;
