@@ -406,6 +406,8 @@ int OrdenVerify(const Opciones &o)
                 c.commitTrans();
                 if (doctos.isEmpty())
                     std::printf("Reparados %d clientes.\n", int(distintos.size()));
+                else if (distintos.isEmpty())
+                    std::printf("Reparados %d documentos.\n", int(doctos.size()));
                 else
                     std::printf("Reparados %d clientes y %d documentos.\n", int(distintos.size()), int(doctos.size()));
             } else {

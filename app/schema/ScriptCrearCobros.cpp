@@ -381,8 +381,10 @@ begin
   IF (EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = :DOCTO_ID)) THEN EXIT;
   INSERT INTO KVR_MONEDERO_DOCTOS (DOCTO_PV_ID) VALUES (:DOCTO_ID);
 
+  /* Sorted as an expression: ordering by the key itself would walk the whole
+     primary key index instead of the document's few entries. */
   FOR SELECT DOCTO_PV_COBRO_ID, IMPORTE FROM KVR_MONEDERO_COBROS
-  WHERE DOCTO_PV_ID = :DOCTO_ID ORDER BY DOCTO_PV_COBRO_ID
+  WHERE DOCTO_PV_ID = :DOCTO_ID ORDER BY DOCTO_PV_COBRO_ID + 0
   INTO :COBRO_ID, :IMPORTE
   DO
     EXECUTE PROCEDURE KVR_DEBITA_COBRO :COBRO_ID, :IMPORTE;
@@ -542,6 +544,16 @@ const char *const kTriggerCobroBorrado =
     "CREATE OR ALTER TRIGGER DOCTOS_PV_COBROS_AD0 FOR DOCTOS_PV_COBROS ACTIVE AFTER DELETE POSITION 0 AS "
     "begin EXECUTE PROCEDURE KVR_QUITA_COBRO OLD.DOCTO_PV_COBRO_ID;end";
 
+// The optimizer weighs indices by their selectivity, which Firebird computes
+// only when asked: every index of the wallet's tables, and the wallet's own
+// indices on the ERP's, get theirs now.
+const char *const kEstadisticas =
+    "EXECUTE BLOCK AS DECLARE NOMBRE VARCHAR(63); BEGIN "
+    "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+    "WHERE RDB$RELATION_NAME STARTING WITH 'KVR_' OR RDB$INDEX_NAME STARTING WITH 'KVR_' INTO :NOMBRE DO "
+    "EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || NOMBRE || '\"'; "
+    "END";
+
 } // namespace
 
 QString ScriptPrepararCobros(int n)
@@ -572,6 +584,7 @@ QString ScriptCrearCobros(int n)
         s << QStringLiteral("GRANT ALL ON KVR_MONEDERO_COBROS TO USUARIO_MICROSIP;");
         s << QStringLiteral("GRANT EXECUTE ON PROCEDURE KVR_DEBITA_COBRO TO USUARIO_MICROSIP;");
         s << QStringLiteral("GRANT EXECUTE ON PROCEDURE KVR_QUITA_COBRO TO USUARIO_MICROSIP;");
+        s << QString::fromLatin1(kEstadisticas);
         return s;
     }();
     return SentenciaDeLista(sentencias, n);

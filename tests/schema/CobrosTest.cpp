@@ -4,6 +4,8 @@
 // Each case ends with the ledger, the running balance, the attribute copy and
 // the monthly totals agreeing on the expected balance.
 #include "MonederoPrueba.h"
+#include "Proceso.h"
+#include "schema/Verificacion.h"
 
 namespace sx::test {
 namespace {
@@ -276,6 +278,62 @@ TEST_F(Cobros, LargeLinesAndOverpaidDocumentsPost)
         CrearYAplicar(ConTotal(Docto('V', {Linea(artDiez, 1, 100)}, {{formaMonedero, 150}}), 100));
     Cuadra(QStringLiteral("0.00"));
     EXPECT_EQ(DebitadoLibro(sobrepagada), QStringLiteral("150.00"));
+}
+
+// Differences left by the old engine or by hand (triggers bypassed): a wallet
+// payment row deleted under its debit, a posted sale the wallet forgot, a
+// record's debit gone wrong, an amount raised behind the record. verify names
+// each document and --repair brings the ledger to what the payment rows say.
+TEST_F(Cobros, VerifyNamesEachDocumentAndRepairMendsIt)
+{
+    Acreditar(QStringLiteral("200"));
+    const int articulo = ArticuloSinMonedero();
+    const auto venta = [&](double pago) {
+        return CrearYAplicar(ConTotal(Docto('V', {Linea(articulo, 1, pago)}, {{formaMonedero, pago}}), pago));
+    };
+    const int borrado = venta(40), olvidado = venta(30), debito = venta(20), subido = venta(10);
+    Cuadra(QStringLiteral("100.00"));
+
+    const auto sinDisparar = [&](const QString &trigger, const QString &sql) {
+        Ejecutar(ruta, QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(trigger));
+        Ejecutar(ruta, sql);
+        Ejecutar(ruta, QStringLiteral("ALTER TRIGGER %1 ACTIVE").arg(trigger));
+    };
+    sinDisparar(QStringLiteral("DOCTOS_PV_COBROS_AD0"),
+                QStringLiteral("DELETE FROM DOCTOS_PV_COBROS WHERE DOCTO_PV_ID = %1").arg(borrado));
+    Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = %1").arg(olvidado));
+    Ejecutar(ruta, QStringLiteral("UPDATE KVR_MONEDERO_COBROS SET DEBITADO = 0 WHERE DOCTO_PV_ID = %1").arg(debito));
+    sinDisparar(QStringLiteral("DOCTOS_PV_COBROS_AU0"),
+                QStringLiteral("UPDATE DOCTOS_PV_COBROS SET IMPORTE = 15 WHERE DOCTO_PV_ID = %1").arg(subido));
+
+    const auto renglon = [&](int docto, const char *aplicado, const char *cobros, const char *debitado,
+                             const char *libro) {
+        return QStringLiteral("Documento %1 (V) del cliente %2, %3: cobros con monedero %4, debitado %5, en el libro %6\n")
+            .arg(docto)
+            .arg(cliente)
+            .arg(QLatin1String(aplicado), QLatin1String(cobros), QLatin1String(debitado), QLatin1String(libro));
+    };
+    const QString distintos = renglon(borrado, "aplicado", "40.00", "40.00", "40.00")
+        + renglon(olvidado, "sin aplicar", "30.00", "30.00", "30.00") + renglon(debito, "aplicado", "20.00", "0.00", "20.00")
+        + renglon(subido, "aplicado", "10.00", "10.00", "10.00");
+    const QStringList base{QStringLiteral("verify"), QStringLiteral("--folder"), carpeta, QStringLiteral("--company"),
+                           kEmpresa};
+    Salida s = Correr(QStringLiteral(SALDEXA_ADMIN), base);
+    EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("4 documentos con cobros con monedero distintos de lo debitado.\n"));
+
+    s = Correr(QStringLiteral(SALDEXA_ADMIN), base + QStringList{QStringLiteral("--repair")});
+    EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("Reparados 4 documentos.\nTodos los saldos cuadran.\n"));
+    // The deleted 40.00 given back, the raise to 15.00 debited.
+    Cuadra(QStringLiteral("135.00"));
+    EXPECT_EQ(DebitadoLibro(borrado), QStringLiteral("0.00"));
+    EXPECT_EQ(DebitadoLibro(subido), QStringLiteral("15.00"));
+    // The forgotten sale is held as posted again: posting it once more adds nothing.
+    ASSERT_TRUE(erpsim::Aplicar(ruta, olvidado).ok);
+    EXPECT_EQ(DebitadoLibro(olvidado), QStringLiteral("30.00"));
+    Cuadra(QStringLiteral("135.00"));
+    EXPECT_EQ(Correr(QStringLiteral(SALDEXA_ADMIN), base).codigo, 0);
 }
 
 } // namespace

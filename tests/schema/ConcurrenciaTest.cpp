@@ -6,6 +6,7 @@
 #include "EmpresaPrueba.h"
 #include "Proceso.h"
 #include "ServidorPrueba.h"
+#include "TicketPrueba.h"
 #include "schema/Verificacion.h"
 
 #include <QElapsedTimer>
@@ -91,12 +92,7 @@ protected:
             .arg(puerto, ruta, esperar ? QStringLiteral("N") : QStringLiteral("Y"), clave);
     }
 
-    static qint64 Entero(db::Conexion &c, const QString &sql)
-    {
-        db::Recordset rs;
-        c.consultar(sql, rs);
-        return rs.eof() ? 0 : rs.campo(0).aEntero();
-    }
+    static qint64 Entero(db::Conexion &c, const QString &sql) { return EnteroDe(c, sql); }
     static QString Uno(db::Conexion &c, const QString &sql)
     {
         db::Recordset rs;
@@ -104,36 +100,9 @@ protected:
         return rs.eof() || rs.campo(0).esNulo() ? QString() : rs.campo(0).aTexto();
     }
 
-    // A one-line document as the point of sale writes it, in c's transaction:
-    // the header, the line and the payment (the wallet's trigger fires here).
     int NuevoDocumento(db::Conexion &c, char tipo, int cliente, int centavos, int formaCobro, int mes = 5)
     {
-        const int id = static_cast<int>(Entero(c, QStringLiteral("SELECT GEN_ID(ID_DOCTOS, 1) FROM RDB$DATABASE")));
-        const QString importe = QString::number(centavos / 100.0, 'f', 2);
-        c.ejecutar(
-            QStringLiteral("INSERT INTO DOCTOS_PV (DOCTO_PV_ID, TIPO_DOCTO, FOLIO, FECHA, CLIENTE_ID, MONEDA_ID, "
-                           "IMPORTE_NETO, TOTAL_IMPUESTOS) VALUES (%1, '%2', '%3', DATE '2024-%6-02', %4, "
-                           "(SELECT FIRST 1 MONEDA_ID FROM MONEDAS WHERE ES_PREDET = 'S'), %5, 0)")
-                .arg(id)
-                .arg(QLatin1Char(tipo))
-                .arg(QLatin1Char(tipo) + QString::number(id).rightJustified(8, u'0'))
-                .arg(cliente)
-                .arg(importe)
-                .arg(mes, 2, 10, QLatin1Char('0')));
-        const int det = static_cast<int>(Entero(c, QStringLiteral("SELECT GEN_ID(ID_DOCTOS, 1) FROM RDB$DATABASE")));
-        c.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV_DET (DOCTO_PV_DET_ID, DOCTO_PV_ID, CLAVE_ARTICULO, ARTICULO_ID, "
-                                  "UNIDADES, PRECIO_UNITARIO, PCTJE_IMPUESTO, PRECIO_UNITARIO_IMPTO, PCTJE_DSCTO, "
-                                  "PRECIO_TOTAL_NETO, POSICION) VALUES (%1, %2, NULL, %3, 1, %4, 0, %4, 0, %4, 1)")
-                       .arg(det)
-                       .arg(id)
-                       .arg(articulo)
-                       .arg(importe));
-        c.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV_COBROS (DOCTO_PV_COBRO_ID, DOCTO_PV_ID, FORMA_COBRO_ID, "
-                                  "IMPORTE, IMPORTE_MON_DOC) VALUES (-1, %1, %2, %3, %3)")
-                       .arg(id)
-                       .arg(formaCobro)
-                       .arg(importe));
-        return id;
+        return NuevoTicket(c, tipo, cliente, articulo, centavos, formaCobro, mes);
     }
 
     // Posts in c's transaction. A first posting with a wallet payment that
@@ -517,7 +486,7 @@ TEST_F(ActualizacionViva, NoPostingIsLostWhileTheStepsFillFromTheLedger)
         }
         c.beginTrans();
         const int relleno = NuevoDocumento(c, 'V', clientes[0], 100, efectivo);
-        c.ejecutar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 40000) DO BEGIN "
+        c.ejecutar(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000) DO BEGIN "
                                   "INSERT INTO KVR_MONEDERO_PV (DOCTO_PV_ID, TIPO_DOCTO, CLIENTE_ID, FECHA, "
                                   "PCTJE_MONEDERO, ENTRADAS_IMPORTE, SALIDAS_IMPORTE) VALUES (%1, 'V', %2, "
                                   "DATE '2024-01-10', 0, 1, 1); I = I + 1; END END")
@@ -527,24 +496,23 @@ TEST_F(ActualizacionViva, NoPostingIsLostWhileTheStepsFillFromTheLedger)
         c.cerrar();
     }
 
-    // The till: one attachment per sale, as a point of sale that connects for each ticket.
+    // Two tills: one attachment per sale, as a point of sale that connects for each ticket.
     std::atomic<bool> parar{false};
     std::atomic<int> duranteLaInstalacion{0};
     std::atomic<bool> instalando{false};
     QMutex mutex;
     std::vector<int> vendidas;
     QStringList otros;
-    std::thread caja([&] {
-        std::mt19937 azar(7);
+    const auto caja = [&](unsigned semilla) {
+        std::mt19937 azar(semilla);
         while (!parar) {
             db::Conexion c;
-            int docto = 0;
             try {
                 c.setConnectionString(Cadena(false));
                 c.abrir();
                 c.beginTrans();
                 const int cliente = clientes[azar() % clientes.size()];
-                docto = NuevoDocumento(c, 'V', cliente, 100 + static_cast<int>(azar() % 400), forma);
+                const int docto = NuevoDocumento(c, 'V', cliente, 100 + static_cast<int>(azar() % 400), forma);
                 c.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(docto));
                 c.commitTrans();
                 QMutexLocker l(&mutex);
@@ -560,9 +528,17 @@ TEST_F(ActualizacionViva, NoPostingIsLostWhileTheStepsFillFromTheLedger)
                     otros << e.descripcion;
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(azar() % 20));
         }
-    });
+    };
+    std::thread caja1(caja, 7u), caja2(caja, 8u);
+    // The tills are selling before the install starts.
+    for (;;) {
+        QMutexLocker l(&mutex);
+        if (vendidas.size() >= 5 || !otros.isEmpty())
+            break;
+        l.unlock();
+        std::this_thread::yield();
+    }
 
     ApuntarAlServidor();
     instalando = true;
@@ -573,10 +549,18 @@ TEST_F(ActualizacionViva, NoPostingIsLostWhileTheStepsFillFromTheLedger)
         ++intentos;
     }
     instalando = false;
-    // Some more sales on the new engine, then the till stops.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Some more sales on the new engine, then the tills stop.
+    const size_t alTerminar = [&] { QMutexLocker l(&mutex); return vendidas.size(); }();
+    for (;;) {
+        QMutexLocker l(&mutex);
+        if (vendidas.size() >= alTerminar + 5 || !otros.isEmpty())
+            break;
+        l.unlock();
+        std::this_thread::yield();
+    }
     parar = true;
-    caja.join();
+    caja1.join();
+    caja2.join();
 
     ASSERT_EQ(VersionInstalada(), kVersionMonedero) << intentos << " attempts";
     EXPECT_TRUE(otros.isEmpty()) << otros.join(QLatin1Char('\n')).toStdString();

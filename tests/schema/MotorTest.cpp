@@ -718,6 +718,7 @@ struct CasoEspera {
     const char *nombre;
     bool instantanea;  // the waiting terminal's transaction is a snapshot
 };
+void PrintTo(const CasoEspera &c, std::ostream *os) { *os << c.nombre; }
 
 class Espera : public DosTerminales, public ::testing::WithParamInterface<CasoEspera> {
 protected:
