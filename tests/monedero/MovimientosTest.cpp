@@ -244,7 +244,7 @@ TEST_F(PruebaMovimientos, LasCifrasSalenDeLosTotalesPorMesSoloDesdeLaVersion11)
         return qint64(-1);
     };
     EXPECT_EQ(pagos(), 900);
-    sql(QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD = 11"));
+    sql(QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= 11"));
     EXPECT_EQ(pagos(), 800);
 }
 
