@@ -100,9 +100,8 @@ TEST(AdminTodas, InstalaCadaEmpresaYFallaSiAlgunaNoQueda)
     EXPECT_TRUE(s.out.contains(QStringLiteral("OTRA: instalado, versión %1").arg(kVersionMonedero))) << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("2 de 2 empresas"))) << s.out.toStdString();
     for (const QString &e : {QStringLiteral("DEMO"), QStringLiteral("OTRA")})
-        EXPECT_EQ(erpsim::LeerValor(erpsim::RutaEmpresa(datos.carpeta(), e),
-                                    QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD"))
-                      .aEntero(),
+        EXPECT_EQ(sx::test::LeerEntero(erpsim::RutaEmpresa(datos.carpeta(), e),
+                                       QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD")),
                   kVersionMonedero);
 
     s = Correr(kAdmin, args + QStringList{QStringLiteral("--company"), QStringLiteral("DEMO")});

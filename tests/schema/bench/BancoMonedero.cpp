@@ -496,8 +496,8 @@ bool BancoSaldo(const QString &carpeta, const TamanoLibro &n)
         LlenarLedger(carpeta, QStringLiteral("GRANDE"), n.otrosClientes, n.filasPorCliente, clienteGrande, &tiempos);
     const double llenado = t.elapsed() / 1000.0;
     const QString chico = LlenarLedger(carpeta, QStringLiteral("CHICO"), 0, n.filasPorCliente, clienteChico);
-    const QString totalGrande = erpsim::LeerValor(grande, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
-    const QString totalChico = erpsim::LeerValor(chico, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
+    const QString totalGrande = QString::number(Id(grande, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")));
+    const QString totalChico = QString::number(Id(chico, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")));
 
     QString saldoGrande, saldoChico;
     MedirSaldo(grande, clienteGrande, 5, saldoGrande);   // warm the cache
