@@ -32,6 +32,8 @@ inline const QString kCsvDevolucion = QStringLiteral("devolución");
 inline const QString kCsvPago = QStringLiteral("pago con monedero");
 inline const QString kCsvVentaCancelada = QStringLiteral("venta cancelada");
 
+// A name (customer, type, article) as an export writes it: as stored.
+inline QString NombreCsv(const QString &nombre) { return nombre; }
 inline QString FechaCsv(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 inline QString ImporteCsv(qint64 centavos)
 {
@@ -52,7 +54,7 @@ struct MovtoCsv {
 inline QStringList FilaEstadoCsv(const MovtoCsv &m)
 {
     return {FechaCsv(m.fecha), QString::number(m.docto), m.folio, m.tipo,
-            m.linea > 0 ? QString::number(m.linea) : QString(), m.clave, m.articulo, m.pctje,
+            m.linea > 0 ? QString::number(m.linea) : QString(), m.clave, NombreCsv(m.articulo), m.pctje,
             ImporteCsv(m.abono), ImporteCsv(m.cargo), ImporteCsv(m.saldo)};
 }
 inline QStringList FilaSaldoAnteriorCsv(const QDate &desde, qint64 saldo)
@@ -62,7 +64,7 @@ inline QStringList FilaSaldoAnteriorCsv(const QDate &desde, qint64 saldo)
 inline QStringList FilaSaldosCsv(int cliente, const QString &nombre, const QString &tipo, qint64 saldo,
                                  const QDate &ultimo)
 {
-    return {QString::number(cliente), nombre, tipo, ImporteCsv(saldo), FechaCsv(ultimo)};
+    return {QString::number(cliente), NombreCsv(nombre), NombreCsv(tipo), ImporteCsv(saldo), FechaCsv(ultimo)};
 }
 // The text of an exported file: UTF-8, no byte order mark.
 inline QString TextoArchivoCsv(const QByteArray &bytes)
