@@ -1,10 +1,11 @@
 // Benchmark: the article search dialog over a stand-in company of 100,000
 // articles. Times each search from the call to the filled, drawn list and
-// prints the median of a few runs; the target is under 0.3 s for the searches
-// the policy editor starts. Only the rows found are checked, never the time,
-// so a slow or loaded machine does not fail: each case's count is compared
-// with one worked out by other SQL, and a case that must find articles fails
-// the program when it finds none.
+// prints the median of a few runs; at full size (run by hand) the searches
+// the policy editor starts must stay under 0.3 s. Under CTest it runs on
+// 2,000 articles with the row checks only: each case's count is compared with
+// one worked out by other SQL, and a case that must find articles fails the
+// program when it finds none.
+#include "Banco.h"
 #include "ErpFixture.h"
 #include "LecturaPrueba.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kArticulos = 100000;
+const int kArticulos = sx::test::TamanoBanco(100000, 2000);
 constexpr int kCorridas = 5;
 
 struct Caso {
@@ -165,6 +166,8 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
                     static_cast<long long>(tiempos[tiempos.size() / 2]),
                     static_cast<long long>(tiempos.front()), static_cast<long long>(tiempos.back()),
                     c.objetivo ? " objetivo < 300 ms" : "");
+        if (c.objetivo)
+            sx::test::ExigirMeta(c.descripcion, tiempos[tiempos.size() / 2] / 1000.0, 0.3);
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }

@@ -1,6 +1,7 @@
 // Benchmark: loading and showing a list of 10,000 payment methods in the main
-// window. Prints the time of each run; the target on the development machine
-// is under 0.5 s, but only the rows are checked, so a slow machine does not fail.
+// window. Prints the time of each run; at full size (run by hand) the median
+// must stay under 0.5 s, under CTest (500 methods) only the rows are checked.
+#include "Banco.h"
 #include "ErpFixture.h"
 
 #include "main/ConfigGrid.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kFormasCobro = 10000;
+const int kFormasCobro = sx::test::TamanoBanco(10000, 500);
 constexpr int kCorridas = 5;
 
 TEST(BenchListaFormasCobro, DiezMilFormasDeCobro)
@@ -64,7 +65,8 @@ TEST(BenchListaFormasCobro, DiezMilFormasDeCobro)
     }
     EXPECT_TRUE(mensajes.textos().size() == 1) << mensajes.textos().join(u'|').toStdString();
     EXPECT_EQ(grid->CellText(1, QStringLiteral("NOMBRE")), QStringLiteral("Forma de cobro 00000"));
-    EXPECT_EQ(grid->CellText(kFormasCobro, QStringLiteral("NOMBRE")), QStringLiteral("Forma de cobro 09999"));
+    EXPECT_EQ(grid->CellText(kFormasCobro, QStringLiteral("NOMBRE")),
+              QStringLiteral("Forma de cobro %1").arg(kFormasCobro - 1, 5, 10, QLatin1Char('0')));
     EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("Panel1"))->text(),
               QStringLiteral("No. de registros: %1").arg(kFormasCobro));
 
@@ -72,6 +74,7 @@ TEST(BenchListaFormasCobro, DiezMilFormasDeCobro)
     std::printf("Mediana: %lld ms (mejor %lld ms, peor %lld ms; objetivo < 500 ms)\n",
                 static_cast<long long>(tiempos[tiempos.size() / 2]), static_cast<long long>(tiempos.front()),
                 static_cast<long long>(tiempos.back()));
+    sx::test::ExigirMeta("Lista de formas de cobro", tiempos[tiempos.size() / 2] / 1000.0, 0.5);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // Benchmark: the wallet views on a stand-in company of 10,000 customers and
 // about 1,000,000 ledger rows. Prints the load times of "Saldos de clientes",
 // of a 10,000-movement statement (loaded, charted, shown) and of the home
-// view's figures, each against its goal (0.5 s, 0.3 s, 0.3 s) as a ratio.
-// Only the rows are checked, so a slow machine does not fail.
+// view's figures, each against its goal (0.5 s, 0.3 s, 0.3 s) as a ratio; run
+// by hand at full size it fails when a median misses its goal. Under CTest it
+// runs on 200 customers with the checks of rows and figures only.
+#include "Banco.h"
+#include "LecturaPrueba.h"
 #include "ErpFixture.h"
 
 #include "main/ConfigGrid.h"
@@ -20,15 +23,27 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kClientes = 10000;
+const int kClientes = sx::test::TamanoBanco(10000, 200);
 constexpr int kDoctosPorCliente = 10;   // 10 ledger rows each
-constexpr int kDoctosCliente1 = 1000;   // the customer with 10,000 movements
+const int kDoctosCliente1 = sx::test::TamanoBanco(1000, 50);   // the customer with 10,000 movements
 constexpr int kCorridas = 5;
+// Every document credits nine rows of 1.25 and pays 5.00 with the wallet.
+constexpr qint64 kAbonoDocto = 9 * 125, kPagoDocto = 500;
+
+// An amount as the home view shows it: thousands grouped with commas.
+QString ImporteConMiles(qint64 centavos)
+{
+    QString enteros = QString::number(centavos / 100);
+    for (int i = enteros.size() - 3; i > 0; i -= 3)
+        enteros.insert(i, QLatin1Char(','));
+    return enteros + QLatin1Char('.') + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+}
 
 void ejecutar(const QString &ruta, const QString &sql)
 {
@@ -101,10 +116,12 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     QElapsedTimer carga;
     carga.start();
     ejecutar(ruta, QStringLiteral("INSERT INTO TIPOS_CLIENTES (TIPO_CLIENTE_ID, NOMBRE) VALUES (-1, 'Frecuentes')"));
-    const int tipo = sx::erpsim::IdPorNombre(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Frecuentes"));
+    const int tipo = sx::test::IdDe(ruta, QStringLiteral("TIPOS_CLIENTES"), QStringLiteral("Frecuentes"));
+    ASSERT_GT(tipo, 0);
     ejecutar(ruta, QStringLiteral("INSERT INTO KVR_TIPOS_CLIENTES (TIPO_CLIENTE_ID, USAR_MONEDERO) VALUES (%1, 'S')").arg(tipo));
     ejecutar(ruta, QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, TIPO) VALUES (-1, 'Monedero', 'O')"));
-    const int forma = sx::erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    const int forma = sx::test::IdDe(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+    ASSERT_GT(forma, 0);
     const sx::erpsim::Resultado art =
         sx::erpsim::CrearArticulo(ruta, QStringLiteral("Artículo de prueba"), 0, {QStringLiteral("BEN-1")});
     ASSERT_TRUE(art.ok) << art.error.toStdString();
@@ -137,10 +154,11 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS ACTIVE"));
     for (const QString &s : sx::schema::SentenciasSaldosDesdeLibro())
         ejecutar(ruta, s);
-    const qint64 filasLibro = sx::erpsim::LeerValor(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aEntero();
+    const qint64 doctos = qint64(kClientes - 1) * kDoctosPorCliente + kDoctosCliente1;
+    const qint64 filasLibro = sx::test::LeerEntero(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV"));
     std::printf("Stand-in company: %d customers, %lld ledger rows, loaded in %.1f s\n", kClientes,
                 static_cast<long long>(filasLibro), carga.elapsed() / 1000.0);
-    ASSERT_GE(filasLibro, 1000000);
+    ASSERT_EQ(filasLibro, doctos * 10);
 
     // The monthly totals' step as an upgrade of this company would run it.
     ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_MESES"));
@@ -152,19 +170,17 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
                 paso.elapsed() / 1000.0);
     ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero);
     mensajes.mostrados.clear();
-    const QString sumas =
-        QStringLiteral("SELECT CAST(SUM(%1) AS VARCHAR(24)) || '|' || CAST(SUM(%2) AS VARCHAR(24)) FROM %3");
-    EXPECT_EQ(
-        sx::erpsim::LeerValor(
-            ruta, sumas.arg(QStringLiteral("ABONOS"), QStringLiteral("PAGOS"), QStringLiteral("KVR_MONEDERO_MESES")))
-            .aTexto(),
-        sx::erpsim::LeerValor(ruta,
-                              sumas.arg(QStringLiteral("IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - "
-                                                       "SALIDAS_IMPORTE)"),
-                                        QStringLiteral("IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - "
-                                                       "ENTRADAS_IMPORTE, 0)"),
-                                        QStringLiteral("KVR_MONEDERO_PV")))
-            .aTexto());
+    // The monthly totals hold every credit and payment of the ledger; a failed
+    // query fails here instead of reading as nothing.
+    const auto centavos = [&](const QString &sql) { return std::llround(sx::test::Leer(ruta, sql).aDoble() * 100); };
+    EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(ABONOS) FROM KVR_MONEDERO_MESES")), doctos * kAbonoDocto);
+    EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(PAGOS) FROM KVR_MONEDERO_MESES")), doctos * kPagoDocto);
+    EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) "
+                                      "FROM KVR_MONEDERO_PV")),
+              doctos * kAbonoDocto);
+    EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) "
+                                      "FROM KVR_MONEDERO_PV")),
+              doctos * kPagoDocto);
 
     // saldexa-admin verify over the whole company, the monthly totals included.
     {
@@ -209,6 +225,10 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
         ventana.MostrarInicio();
         QApplication::processEvents();
         inicio.s.push_back(t.nsecsElapsed() / 1e9);
+        // Every customer has a balance of 6.25 per document.
+        EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("LblTotalSaldos"))->text(),
+                  ImporteConMiles(doctos * (kAbonoDocto - kPagoDocto)));
+        EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("LblClientesConSaldo"))->text(), QString::number(kClientes));
 
         t.start();
         const sx::erpsim::Consulta q = sx::erpsim::Consultar(
@@ -219,6 +239,9 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
         sx::CifrasMonedero cifras;
         EXPECT_TRUE(sx::LeerCifrasMonedero(cifras, false));
         meses.s.push_back(t.nsecsElapsed() / 1e9 - totales.s.back());
+        EXPECT_EQ(cifras.totalSaldos, doctos * (kAbonoDocto - kPagoDocto));
+        EXPECT_EQ(cifras.clientesConSaldo, kClientes);
+        EXPECT_EQ(cifras.meses.size(), 12);
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
     imprimir(lista);
@@ -226,6 +249,8 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     imprimir(inicio);
     imprimir(totales);
     imprimir(meses);
+    for (const Medida *m : {&lista, &estado, &inicio})
+        sx::test::ExigirMeta(m->nombre, m->s[m->s.size() / 2], m->meta);
 }
 
 } // namespace

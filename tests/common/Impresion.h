@@ -1,6 +1,8 @@
 #pragma once
 // How GoogleTest prints Qt's strings in a failed check: the text itself, quoted.
 // Beside the Qt types (the global namespace) so that the printer finds them.
+// CMake forces this header into every file of every test binary (sx_testsupport),
+// so no file makes a second printer; TestMain.cpp checks it in every binary.
 #include <QByteArray>
 #include <QString>
 

@@ -17,9 +17,14 @@ struct Salida {
     QString err;
 };
 
+// How long a command-line run may take before it counts as hung: far more
+// than any command of the tests takes on a loaded machine, far less than
+// CTest's limit, so a hang fails its own check within the minute.
+inline constexpr int kEsperaProceso = 30000;
+
 // entrada, when not null, is written to the program's standard input, which is
-// then closed.
-inline Salida Correr(const QString &programa, const QStringList &args, int msEspera = 120000,
+// then closed. Every caller checks codigo: a hung program reads as kColgado.
+inline Salida Correr(const QString &programa, const QStringList &args, int msEspera = kEsperaProceso,
                      const QString &entrada = QString())
 {
     QProcess p;

@@ -5,6 +5,7 @@
 // exactly what the policy gives, and a wallet payment above the new balance
 // is refused.
 #include "LecturaPrueba.h"
+#include "Foco.h"
 #include "EntornoInicio.h"
 #include "TextosSistema.h"
 
@@ -225,7 +226,7 @@ TEST_F(FlujoMonedero, PolicySetUpInTheWindowsCreditsASaleAndGuardsTheBalance)
     // The line, chosen in its cell list, and its percentage typed.
     QTest::mouseClick(tab->tabBar(), Qt::LeftButton, {}, tab->tabBar()->tabRect(1).center());
     Grid *lineas = politica->GridLineas();
-    ASSERT_TRUE(lineas->hasFocus());
+    ASSERT_TRUE(ConFoco(lineas));
     QTest::keyClick(lineas, Qt::Key_F2);
     auto *combo = qobject_cast<QComboBox *>(QApplication::focusWidget());
     ASSERT_TRUE(combo);
@@ -239,7 +240,7 @@ TEST_F(FlujoMonedero, PolicySetUpInTheWindowsCreditsASaleAndGuardsTheBalance)
     // The article, by its key, looked up on Enter, then its percentage.
     QTest::mouseClick(tab->tabBar(), Qt::LeftButton, {}, tab->tabBar()->tabRect(2).center());
     Grid *articulos = politica->GridArticulos();
-    ASSERT_TRUE(articulos->hasFocus());
+    ASSERT_TRUE(ConFoco(articulos));
     teclear(articulos, clavePropio);
     enter(articulos);
     ASSERT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();

@@ -2,6 +2,7 @@
 // match modes, every article listed once with its main key, the dialog's keys
 // and commands, and the choice written into the origin grid's current row.
 #include "LecturaPrueba.h"
+#include "Foco.h"
 #include "PruebaPoliticas.h"
 
 #include "main/ConfigGrid.h"
@@ -239,7 +240,7 @@ TEST_F(PruebaBuscar, ShowingLandsOnTheFirstMatch)
     mostrar();
     EXPECT_EQ(resultados()->CurRow(), 1);
     EXPECT_EQ(resultados()->CurCol(), 1);
-    EXPECT_TRUE(resultados()->hasFocus());
+    EXPECT_TRUE(ConFoco(resultados()));
 }
 
 TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
@@ -254,7 +255,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     QTest::keyClick(txt, Qt::Key_Return);
     EXPECT_EQ(listados(), QStringList{QStringLiteral("Zirconio azul|QTZ-002")});
     // The match is current and has the focus; the kept origin is unchanged.
-    EXPECT_TRUE(resultados()->hasFocus());
+    EXPECT_TRUE(ConFoco(resultados()));
     EXPECT_EQ(resultados()->CurRow(), 1);
     EXPECT_EQ(resultados()->ColKey(resultados()->CurCol()), QStringLiteral("NOMBRE_ARTICULO"));
     EXPECT_EQ(dialogo->Origen(), origen);
@@ -266,7 +267,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     txt->setText(QStringLiteral("no existe tal cosa"));
     QTest::mouseClick(hijo<QPushButton>(dialogo, QStringLiteral("CmdBuscar")), Qt::LeftButton);
     EXPECT_EQ(resultados()->RowCount(), 0);
-    EXPECT_TRUE(txt->hasFocus());
+    EXPECT_TRUE(ConFoco(txt));
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
     EXPECT_TRUE(dialogo->isVisible());
 
@@ -275,7 +276,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     QTest::keyClick(txt, Qt::Key_Return);
     txt->setFocus();
     QTest::keyClick(txt, Qt::Key_Down);
-    EXPECT_TRUE(resultados()->hasFocus());
+    EXPECT_TRUE(ConFoco(resultados()));
 }
 
 TEST_F(PruebaBuscar, ChoosingWritesIntoTheOriginsCurrentRowAndCloses)

@@ -2,6 +2,7 @@
 // payment method editors with real events: opening list rows, the reuse of an
 // open editor, the close protocol, F5/F6, Modificar, Eliminar, the name box.
 #include "PruebaEditores.h"
+#include "Foco.h"
 
 #include "config/Configuracion.h"
 #include "editors/FormasCobro.h"
@@ -396,7 +397,7 @@ TEST_P(Guardar, GuardarYNuevoDejaUnNuevoVacioConElFocoEnElNombre)
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
     ASSERT_EQ(editor(), e);
     esperarNuevo(e);
-    EXPECT_TRUE(hijo<QLineEdit>(e, kTxt)->hasFocus());
+    EXPECT_TRUE(ConFoco(hijo<QLineEdit>(e, kTxt)));
     EXPECT_EQ(e->RegistroId(), 0);
     ASSERT_EQ(lista()->RowCount(), filas + 1);
     EXPECT_EQ(lista()->CellText(filas + 1, QStringLiteral("NOMBRE")), QStringLiteral("Socios"));
@@ -441,7 +442,7 @@ TEST_P(Guardar, GuardarQueNoValidaNoCambiaNada)
     ASSERT_EQ(editor(), e);
     EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_FALSE(e->Guardado());
-    EXPECT_TRUE(hijo<QLineEdit>(e, kTxt)->hasFocus());
+    EXPECT_TRUE(ConFoco(hijo<QLineEdit>(e, kTxt)));
 }
 
 INSTANTIATE_TEST_SUITE_P(TeclasYBotones, Guardar, ::testing::Values(true, false),
@@ -458,7 +459,7 @@ TEST_F(CicloEditor, ModificarYCerrarPreguntaAunqueNadaCambio)
     EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     QLineEdit *nombre = hijo<QLineEdit>(e, kTxt);
     EXPECT_FALSE(nombre->isReadOnly());
-    EXPECT_TRUE(nombre->hasFocus());
+    EXPECT_TRUE(ConFoco(nombre));
     EXPECT_EQ(nombre->selectedText(), QStringLiteral("Distribuidores"));
     EXPECT_TRUE(hijo<QCheckBox>(e, QStringLiteral("ChkUsarParaMonedero"))->isEnabled());
     EXPECT_FALSE(hijo<QAbstractButton>(e, QStringLiteral("BtnModificar"))->isEnabled());
@@ -548,7 +549,7 @@ TEST_F(Eliminar, ExitosoDejaUnNuevoVacioYQuitaLaFila)
     esperarPregunta(mensajes->mostrados[0], kPreguntaEliminar, Botones::SiNo, Respuesta::Si);
     ASSERT_EQ(editor(), e);
     esperarNuevo(e);
-    EXPECT_TRUE(hijo<QLineEdit>(e, kTxt)->hasFocus());
+    EXPECT_TRUE(ConFoco(hijo<QLineEdit>(e, kTxt)));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM TIPOS_CLIENTES WHERE TIPO_CLIENTE_ID=") + QString::number(id)),
               0);
     EXPECT_EQ(filaDe(QStringLiteral("TIPO_CLIENTE_ID"), id), 0);
@@ -637,17 +638,17 @@ TEST_F(CicloEditor, EnterEnElNombreYLaCasillaPasaAlSiguienteControl)
     nombre->setFocus();
     QTest::keyClicks(nombre, QStringLiteral("Socios"));
     QTest::keyClick(nombre, Qt::Key_Return);
-    EXPECT_TRUE(casilla->hasFocus());
+    EXPECT_TRUE(ConFoco(casilla));
     EXPECT_EQ(nombre->text(), QStringLiteral("Socios"));
     QTest::keyClick(casilla, Qt::Key_Return);
-    EXPECT_FALSE(casilla->hasFocus());
+    EXPECT_TRUE(SinFoco(casilla));
     EXPECT_FALSE(casilla->isChecked());
     EXPECT_TRUE(e->isVisible());
 
     // Entering the name box selects its whole text.
     casilla->setFocus();
     QTest::keyClick(casilla, Qt::Key_Backtab);
-    ASSERT_TRUE(nombre->hasFocus());
+    ASSERT_TRUE(ConFoco(nombre));
     EXPECT_EQ(nombre->selectedText(), QStringLiteral("Socios"));
     EXPECT_TRUE(mensajes->mostrados.isEmpty());
 }

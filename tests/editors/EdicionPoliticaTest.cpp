@@ -2,6 +2,7 @@
 // arrows and Enter with the completeness check, the number filter, the pop-up
 // menu, the article lookup on commit with its messages, F4 searching, the tabs.
 #include "PruebaPoliticas.h"
+#include "Foco.h"
 
 #include "editors/GridsPolitica.h"
 
@@ -71,7 +72,7 @@ TEST_F(EdicionPolitica, DownAppendsARowOnlyWhenEveryRowIsComplete)
     PoliticasMonedero *e = nuevaEn(1);
     ASSERT_TRUE(e);
     Grid *g = e->GridLineas();
-    EXPECT_TRUE(g->hasFocus());
+    EXPECT_TRUE(ConFoco(g));
     EXPECT_EQ(g->CurRow(), 1);
     EXPECT_EQ(g->CurCol(), 1);
     completar(g, 1, QStringLiteral("LINEA_ARTICULO_ID"), cocina, QStringLiteral("2"));
@@ -462,7 +463,7 @@ TEST_F(EdicionPolitica, ChoosingATabPutsTheCursorInItsGrid)
         g->SetCurCell(0, 0);
         QTest::mouseClick(tab->tabBar(), Qt::LeftButton, {}, tab->tabBar()->tabRect(i).center());
         EXPECT_EQ(e->GridActual(), g);
-        EXPECT_TRUE(g->hasFocus()) << i;
+        EXPECT_TRUE(ConFoco(g)) << i;
         EXPECT_EQ(g->CurRow(), 1) << i;
         EXPECT_EQ(g->CurCol(), 1) << i;
     }
@@ -470,7 +471,7 @@ TEST_F(EdicionPolitica, ChoosingATabPutsTheCursorInItsGrid)
     e->GridGrupos()->SetCurCell(0, 0);
     hijo<QCheckBox>(e, QStringLiteral("ChkActivaMonedero"))->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(e->GridGrupos()->hasFocus());
+    EXPECT_TRUE(ConFoco(e->GridGrupos()));
     EXPECT_EQ(e->GridGrupos()->CurRow(), 1);
 }
 

@@ -1,6 +1,7 @@
 // The payment method editor on the stand-in company with the wallet: fields,
 // currencies, checks, the save with the wallet mark, and the list kept right.
 #include "PruebaEditores.h"
+#include "Foco.h"
 
 #include "editors/FormasCobro.h"
 
@@ -102,7 +103,7 @@ TEST_F(PruebaFormasCobro, SinMonedaPredeterminadaNoSeEligeNingunaYAlGuardarSePid
     tipo(e)->setCurrentIndex(0);
     clic(e, QStringLiteral("BtnGuardaryNuevo"));
     esperarMensaje(kMsgMoneda, Icono::Advertencia);
-    EXPECT_TRUE(moneda(e)->hasFocus());
+    EXPECT_TRUE(ConFoco(moneda(e)));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO")), formas);
 
     // A plain fill of an empty combo chooses nothing either.
@@ -170,13 +171,13 @@ TEST_F(PruebaFormasCobro, NuevaConTecladoSeGuardaMarcadaYEsLaUnicaMarca)
     teclear(QStringLiteral("Oro"));
     EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QStringLiteral("Vale d'Oro"));
     pulsar(Qt::Key_Return);
-    ASSERT_TRUE(tipo(e)->hasFocus());
+    ASSERT_TRUE(ConFoco(tipo(e)));
     teclear(QStringLiteral("ch"));
     pulsar(Qt::Key_Return);
     EXPECT_EQ(tipo(e)->currentText(), QStringLiteral("Cheque"));
-    ASSERT_TRUE(moneda(e)->hasFocus());
+    ASSERT_TRUE(ConFoco(moneda(e)));
     pulsar(Qt::Key_Return);
-    ASSERT_TRUE(casilla(e)->hasFocus());
+    ASSERT_TRUE(ConFoco(casilla(e)));
     pulsar(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_TRUE(casilla(e)->isChecked());
     pulsar(Qt::Key_F5);
@@ -308,7 +309,7 @@ TEST_F(PruebaFormasCobro, TipoDesconocidoConservaElTipoQueSeMostrabaYAlGuardarLo
     clic(e, QStringLiteral("BtnModificar"));
     QTest::keyClick(e, Qt::Key_F6);
     esperarMensaje(kMsgTipo, Icono::Advertencia);
-    EXPECT_TRUE(tipo(e)->hasFocus());
+    EXPECT_TRUE(ConFoco(tipo(e)));
     EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
     EXPECT_EQ(campo(vales, QStringLiteral("TIPO")), QStringLiteral("X"));
 
@@ -345,7 +346,7 @@ TEST_P(MonedaDesconocida, QuedaSinElegirYAlGuardarLaPide)
     clic(e, QStringLiteral("BtnModificar"));
     clic(e, QStringLiteral("BtnGuardaryCerrar"));
     esperarMensaje(kMsgMoneda, Icono::Advertencia);
-    EXPECT_TRUE(moneda(e)->hasFocus());
+    EXPECT_TRUE(ConFoco(moneda(e)));
     EXPECT_EQ(e->EstadoEdicion(), ESTADO_MODIFICAR);
 }
 
@@ -373,7 +374,7 @@ TEST_P(Validacion, ElPrimerDatoQueFaltaSeAvisaYNadaSeEscribe)
         moneda(e)->setCurrentIndex(-1);
     clic(e, QStringLiteral("BtnGuardaryNuevo"));
     esperarMensaje(*c.mensaje, Icono::Advertencia);
-    EXPECT_TRUE(hijo<QWidget>(e, QLatin1String(c.foco))->hasFocus());
+    EXPECT_TRUE(ConFoco(hijo<QWidget>(e, QLatin1String(c.foco))));
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM FORMAS_COBRO")), formas);
     EXPECT_EQ(hijo<QLineEdit>(e, kTxt)->text(), QString::fromUtf8(c.nombre));
 }

@@ -3,6 +3,7 @@
 // transaction (at most one active), the list kept right, delete, and the
 // toolbar's new-policy button.
 #include "PruebaPoliticas.h"
+#include "Foco.h"
 
 #include "editors/GridsPolitica.h"
 
@@ -135,7 +136,7 @@ TEST_P(ValidacionPolitica, RefusedInputWritesNothing)
     pctje(e)->setText(QString::fromUtf8(c.textoPctje)); // pasted: no key filter
     QTest::keyClick(e, Qt::Key_F6);
     esperarMensaje(*c.mensaje, Icono::Advertencia);
-    EXPECT_TRUE((c.mensaje == &kMsgNombre ? nombre(e) : pctje(e))->hasFocus());
+    EXPECT_TRUE(ConFoco((c.mensaje == &kMsgNombre ? nombre(e) : pctje(e))));
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
     EXPECT_EQ(cuantas(), antes);
@@ -169,7 +170,7 @@ TEST_F(PruebaPolitica, TypedPercentageTakesDigitsAndOnePoint)
     EXPECT_EQ(pctje(e)->text(), QStringLiteral("12.5"));
     // Enter moves on as Tab does.
     QTest::keyClick(pctje(e), Qt::Key_Return);
-    EXPECT_TRUE(activa(e)->hasFocus());
+    EXPECT_TRUE(ConFoco(activa(e)));
     EXPECT_EQ(pctje(e)->text(), QStringLiteral("12.5"));
 }
 
@@ -438,7 +439,7 @@ TEST_P(PorcentajeDeRenglon, QueNoCabeSeRechazaEnSuPestana)
     EXPECT_EQ(hijo<QTabWidget>(e, QStringLiteral("SSTab1"))->currentIndex(), pestana);
     EXPECT_EQ(grids[pestana]->CurRow(), 2);
     EXPECT_EQ(grids[pestana]->ColKey(grids[pestana]->CurCol()), QStringLiteral("PCTJE_MONEDERO"));
-    EXPECT_TRUE(grids[pestana]->hasFocus());
+    EXPECT_TRUE(ConFoco(grids[pestana]));
     EXPECT_EQ(idPolitica(QStringLiteral("Renglones")), 0);
     EXPECT_EQ(e->EstadoEdicion(), ESTADO_NUEVO);
 

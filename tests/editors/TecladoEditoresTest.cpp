@@ -2,6 +2,7 @@
 // Enter or Tab through every control, F5 or F6 from the last one, and the
 // database row compared field by field with what the window showed.
 #include "PruebaEditores.h"
+#include "Foco.h"
 
 #include "editors/FormasCobro.h"
 #include "editors/TiposClientes.h"
@@ -90,18 +91,18 @@ TEST_P(TecladoFormaCobro, WhatTheWindowShowedIsWhatIsStored)
     auto *tipo = hijo<QComboBox>(e, QStringLiteral("CboTipo"));
     auto *moneda = hijo<QComboBox>(e, QStringLiteral("CboMoneadas"));
     auto *casilla = hijo<QCheckBox>(e, QStringLiteral("ChkUsarPararMonedero"));
-    ASSERT_TRUE(e->CajaNombre()->hasFocus());
+    ASSERT_TRUE(ConFoco(e->CajaNombre()));
     teclear(existente ? QStringLiteral("débito en dólares") : QStringLiteral("vale de tienda"));
     avanzar();
-    ASSERT_TRUE(tipo->hasFocus());
+    ASSERT_TRUE(ConFoco(tipo));
     // A stored method keeps its kind; a new one takes Cheque typed in.
     if (!existente)
         teclear(QStringLiteral("ch"));
     avanzar();
-    ASSERT_TRUE(moneda->hasFocus());
+    ASSERT_TRUE(ConFoco(moneda));
     // Both keep their currency: the stored one's, the default of a new one.
     avanzar();
-    ASSERT_TRUE(casilla->hasFocus());
+    ASSERT_TRUE(ConFoco(casilla));
     pulsar(Qt::Key_Space, QStringLiteral(" "));
 
     const QString nombre = e->CajaNombre()->text();
@@ -159,10 +160,10 @@ TEST_P(TecladoTipoCliente, WhatTheWindowShowedIsWhatIsStored)
         e->CajaNombre()->setFocus();
     }
     auto *casilla = hijo<QCheckBox>(e, QStringLiteral("ChkUsarParaMonedero"));
-    ASSERT_TRUE(e->CajaNombre()->hasFocus());
+    ASSERT_TRUE(ConFoco(e->CajaNombre()));
     teclear(existente ? QStringLiteral("mayoreo frecuente") : QStringLiteral("socio"));
     avanzar();
-    ASSERT_TRUE(casilla->hasFocus());
+    ASSERT_TRUE(ConFoco(casilla));
     pulsar(Qt::Key_Space, QStringLiteral(" "));
 
     const QString nombre = e->CajaNombre()->text();

@@ -2,6 +2,7 @@
 // control into a grid, a cell still being edited when F5 or F6 is pressed, and
 // the database rows compared with what the window showed.
 #include "PruebaPoliticas.h"
+#include "Foco.h"
 
 #include <QComboBox>
 
@@ -78,18 +79,18 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
         ASSERT_TRUE(e);
         nombre(e)->setFocus();
     }
-    ASSERT_TRUE(nombre(e)->hasFocus());
+    ASSERT_TRUE(ConFoco(nombre(e)));
     teclear(QStringLiteral("verano dos"));
     avanzar();
-    ASSERT_TRUE(pctje(e)->hasFocus());
+    ASSERT_TRUE(ConFoco(pctje(e)));
     teclear(QStringLiteral("5.5"));
     avanzar();
-    ASSERT_TRUE(activa(e)->hasFocus());
+    ASSERT_TRUE(ConFoco(activa(e)));
     pulsar(Qt::Key_Space, QStringLiteral(" "));
     avanzar();
     // Into the tab control, which hands the focus to the first cell of its grid.
     Grid *g = e->GridGrupos();
-    ASSERT_TRUE(g->hasFocus());
+    ASSERT_TRUE(ConFoco(g));
     ASSERT_EQ(g->CurRow(), 1);
     ASSERT_EQ(g->CurCol(), 1);
     if (existente) {
@@ -112,7 +113,7 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
     pulsar(Qt::Key_Tab, QStringLiteral("\t"), Qt::ControlModifier);
     Grid *l = e->GridLineas();
     ASSERT_EQ(e->GridActual(), l);
-    ASSERT_TRUE(l->hasFocus());
+    ASSERT_TRUE(ConFoco(l));
     pulsar(Qt::Key_F2);
     ASSERT_TRUE(l->Editing());
     teclear(QStringLiteral("c"));
@@ -126,7 +127,7 @@ TEST_P(RecorridoPolitica, WhatTheWindowShowedIsWhatIsStored)
     pulsar(Qt::Key_Tab, QStringLiteral("\t"), Qt::ControlModifier);
     Grid *a = e->GridArticulos();
     ASSERT_EQ(e->GridActual(), a);
-    ASSERT_TRUE(a->hasFocus());
+    ASSERT_TRUE(ConFoco(a));
     ASSERT_EQ(a->CurCol(), a->ColIndex(QStringLiteral("CLAVE_ARTICULO")));
     teclear(QStringLiteral("ABA-1"));
     avanzar();

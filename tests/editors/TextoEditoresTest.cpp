@@ -1,6 +1,7 @@
-// Texts staff type or paste into each editor's name box, saved with F6: what
-// the window shows is what the database and the list hold afterwards, or the
-// editor refuses it with its message and writes nothing.
+// Texts staff type or paste into each editor's name box, saved with F6: the
+// database and the list hold the text each case states (the box cuts what
+// does not fit), or the editor refuses it with its message and writes nothing.
+// Each name box holds as many characters as its column.
 #include "PruebaPoliticas.h"
 #include "TextosTecleados.h"
 
@@ -28,8 +29,9 @@ const EditorTexto kEditores[] = {
      "El nombre del tipo de cliente no ha sido indicado. Por favor indíquelo antes de continuar."},
 };
 
-class TextoEnEditor : public PruebaPoliticas,
-                      public ::testing::WithParamInterface<std::tuple<EditorTexto, TextoTecleado>> {
+void PrintTo(const EditorTexto &e, std::ostream *os) { *os << e.que; }
+
+class EditorConNombre : public PruebaPoliticas {
 protected:
     EditorBase *nuevo(const EditorTexto &ed)
     {
@@ -49,15 +51,26 @@ protected:
             activar(e);
         return e;
     }
+    static QString consultaMax(const EditorTexto &ed)
+    {
+        return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+            .arg(QLatin1String(ed.columnaId), QLatin1String(ed.tabla));
+    }
+    QString nombreGuardado(const EditorTexto &ed, qint64 id)
+    {
+        return valorDe(QLatin1String(ed.tabla), QLatin1String(ed.columnaId), static_cast<int>(id),
+                       QStringLiteral("NOMBRE"));
+    }
 };
 
-TEST_P(TextoEnEditor, LoQueMuestraLaVentanaEsLoQueSeGuarda)
+class TextoEnEditor : public EditorConNombre,
+                      public ::testing::WithParamInterface<std::tuple<EditorTexto, TextoTecleado>> {};
+
+TEST_P(TextoEnEditor, SeGuardaElTextoEsperado)
 {
     const auto &[ed, k] = GetParam();
     mostrarLista(QLatin1String(ed.lista));
-    const QString consultaMax = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
-                                    .arg(QLatin1String(ed.columnaId), QLatin1String(ed.tabla));
-    const qint64 ultimo = entero(consultaMax);
+    const qint64 ultimo = entero(consultaMax(ed));
     const int filas = lista()->RowCount();
     EditorBase *e = nuevo(ed);
     ASSERT_TRUE(e);
@@ -66,33 +79,63 @@ TEST_P(TextoEnEditor, LoQueMuestraLaVentanaEsLoQueSeGuarda)
     caja->setFocus();
     caja->selectAll();
     caja->insert(k.texto);
-    const QString mostrado = caja->text();
+    // The box already shows what will be stored.
+    EXPECT_EQ(caja->text(), k.enVentana.isNull() ? k.texto : k.enVentana);
     QTest::keyClick(caja, Qt::Key_F6);
 
-    if (mostrado.trimmed().isEmpty()) {
+    if (k.enVentana.isNull()) {
         esperarMensaje(QString::fromUtf8(ed.mensajeVacio), Icono::Advertencia);
         EXPECT_TRUE(e->isVisible());
-        EXPECT_EQ(entero(consultaMax), ultimo);
+        EXPECT_EQ(entero(consultaMax(ed)), ultimo);
         EXPECT_EQ(lista()->RowCount(), filas);
         return;
     }
     ASSERT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
-    const qint64 id = entero(consultaMax);
+    const qint64 id = entero(consultaMax(ed));
     ASSERT_GT(id, ultimo);
     EXPECT_EQ(entero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 > %3")
                          .arg(QLatin1String(ed.tabla), QLatin1String(ed.columnaId))
                          .arg(ultimo)),
               1);
-    EXPECT_EQ(valorDe(QLatin1String(ed.tabla), QLatin1String(ed.columnaId), static_cast<int>(id),
-                      QStringLiteral("NOMBRE")),
-              mostrado);
-    // A box cut what did not fit before it was shown; nothing else changed.
-    EXPECT_TRUE(k.texto.startsWith(mostrado)) << mostrado.toStdString();
+    EXPECT_EQ(nombreGuardado(ed, id), k.enVentana);
     const int fila = filaDe(QLatin1String(ed.columnaId), static_cast<int>(id));
     ASSERT_GT(fila, 0);
-    EXPECT_EQ(lista()->CellText(fila, QStringLiteral("NOMBRE")), mostrado);
+    EXPECT_EQ(lista()->CellText(fila, QStringLiteral("NOMBRE")), k.enVentana);
     EXPECT_EQ(lista()->RowCount(), filas + 1);
 }
+
+class LimiteCajaNombre : public EditorConNombre, public ::testing::WithParamInterface<EditorTexto> {};
+
+// Typed key by key past the column's width (capitals, which the box keeps as
+// they are): the box takes as many characters as the column holds and the
+// record saves them all.
+TEST_P(LimiteCajaNombre, TomaLoQueCabeEnLaColumna)
+{
+    const EditorTexto &ed = GetParam();
+    const qint64 ancho = entero(
+        QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                       "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                       "WHERE R.RDB$RELATION_NAME = '%1' AND R.RDB$FIELD_NAME = 'NOMBRE'")
+            .arg(QLatin1String(ed.tabla)));
+    ASSERT_GT(ancho, 0);
+    mostrarLista(QLatin1String(ed.lista));
+    const qint64 ultimo = entero(consultaMax(ed));
+    EditorBase *e = nuevo(ed);
+    ASSERT_TRUE(e);
+    QLineEdit *caja = hijo<QLineEdit>(e, QLatin1String(ed.caja));
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, QString(static_cast<int>(ancho) + 1, u'M'));
+    EXPECT_EQ(caja->text(), QString(static_cast<int>(ancho), u'M'));
+    QTest::keyClick(caja, Qt::Key_F6);
+    ASSERT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    const qint64 id = entero(consultaMax(ed));
+    ASSERT_GT(id, ultimo);
+    EXPECT_EQ(nombreGuardado(ed, id), QString(static_cast<int>(ancho), u'M'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cajas, LimiteCajaNombre, ::testing::ValuesIn(kEditores),
+                         [](const auto &i) { return std::string(i.param.que); });
 
 INSTANTIATE_TEST_SUITE_P(Textos, TextoEnEditor, ::testing::Combine(::testing::ValuesIn(kEditores),
                                                                   ::testing::ValuesIn(kTextos)),

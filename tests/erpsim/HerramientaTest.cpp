@@ -21,7 +21,7 @@ using sx::test::Salida;
 
 Salida correr(const QStringList &args, const QString &entrada = QString(), const QString &programa = QStringLiteral(ERPSIM_TOOL))
 {
-    return sx::test::Correr(programa, args, 120000, entrada);
+    return sx::test::Correr(programa, args, sx::test::kEsperaProceso, entrada);
 }
 
 QStringList nombresCortos(const QString &config)

@@ -30,14 +30,8 @@ TEST_F(AdminSaldos, BalancesEnCsvConNombresCitados)
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
     const QList<QStringList> filas = LeerCsv(s.out);
-    ASSERT_GE(filas.size(), 2);
-    EXPECT_EQ(filas[0], (QStringList{"CLIENTE_ID", "NOMBRE", "TIPO_CLIENTE", "SALDO", "FECHA_ULT_MOVTO"}));
-    const QStringList nuestra{QString::number(cliente), test::kNombreCliente, QStringLiteral("Clientes frecuentes"),
-                              QStringLiteral("6.20"), hoy.addDays(-10).toString(Qt::ISODate)};
-    EXPECT_TRUE(filas.contains(nuestra)) << s.out.toStdString();
+    EXPECT_EQ(filas, saldosEsperadosCsv()) << s.out.toStdString();
     EXPECT_EQ(filas.size() - 1, entero(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo)));
-    for (const QStringList &f : filas)
-        EXPECT_EQ(f.size(), 5) << f.join(u'|').toStdString();
 }
 
 TEST_F(AdminSaldos, StatementDelMasAntiguoAlMasRecienteConElSaldoAlFinal)
@@ -46,27 +40,14 @@ TEST_F(AdminSaldos, StatementDelMasAntiguoAlMasRecienteConElSaldoAlFinal)
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     QList<QStringList> filas = LeerCsv(s.out);
     ASSERT_EQ(filas.size(), 6) << s.out.toStdString();
-    EXPECT_EQ(filas[0].last(), QStringLiteral("SALDO"));
-    QStringList saldos, tipos, fechas;
-    for (int i = 1; i < filas.size(); ++i) {
-        saldos << filas[i].last();
-        tipos << filas[i][3];
-        fechas << filas[i][0];
-    }
-    EXPECT_EQ(saldos, (QStringList{"20.00", "10.00", "14.20", "6.20", "6.20"}));
-    EXPECT_EQ(tipos, (QStringList{"venta", "devolución", "venta", "pago con monedero", "venta cancelada"}));
-    QStringList ordenadas = fechas;
-    ordenadas.sort();
-    EXPECT_EQ(fechas, ordenadas);
+    EXPECT_EQ(filas, estadoEsperadoCsv()) << s.out.toStdString();
 
     s = admin({QStringLiteral("statement"), QStringLiteral("--customer"), QString::number(cliente), QStringLiteral("--from"),
                hoy.addDays(-25).toString(Qt::ISODate), QStringLiteral("--to"), hoy.addDays(-15).toString(Qt::ISODate)});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     filas = LeerCsv(s.out);
     ASSERT_EQ(filas.size(), 4);
-    EXPECT_EQ(filas[1][3], QStringLiteral("saldo anterior"));
-    EXPECT_EQ(filas[1].last(), QStringLiteral("10.00"));
-    EXPECT_EQ(filas[3].last(), QStringLiteral("6.20"));
+    EXPECT_EQ(filas, estadoEsperadoCsv(hoy.addDays(-25), hoy.addDays(-15))) << s.out.toStdString();
 }
 
 TEST_F(AdminSaldos, ErroresDeUsoYClienteInexistente)
@@ -119,9 +100,8 @@ TEST(AdminTodas, InstalaCadaEmpresaYFallaSiAlgunaNoQueda)
     EXPECT_TRUE(s.out.contains(QStringLiteral("OTRA: instalado, versión %1").arg(kVersionMonedero))) << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("2 de 2 empresas"))) << s.out.toStdString();
     for (const QString &e : {QStringLiteral("DEMO"), QStringLiteral("OTRA")})
-        EXPECT_EQ(erpsim::LeerValor(erpsim::RutaEmpresa(datos.carpeta(), e),
-                                    QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD"))
-                      .aEntero(),
+        EXPECT_EQ(sx::test::LeerEntero(erpsim::RutaEmpresa(datos.carpeta(), e),
+                                       QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD")),
                   kVersionMonedero);
 
     s = Correr(kAdmin, args + QStringList{QStringLiteral("--company"), QStringLiteral("DEMO")});

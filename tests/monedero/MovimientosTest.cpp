@@ -86,22 +86,16 @@ TEST_F(PruebaMovimientos, UnRangoTraeElSaldoAnteriorYTerminaEnSuFecha)
     EXPECT_EQ(e.SaldoAnterior(), 620);
 }
 
-TEST_F(PruebaMovimientos, CsvDelEstadoSeLeeIgualQueLoMostrado)
+TEST_F(PruebaMovimientos, CsvDelEstadoConCadaColumna)
 {
     EstadoCuentaMonedero e;
     ASSERT_TRUE(e.Cargar(cliente, hoy.addDays(-35)));
-    const QList<QStringList> filas = LeerCsv(e.Csv());
-    ASSERT_EQ(filas.size(), 1 + 1 + 4);
-    EXPECT_EQ(filas[0].last(), QStringLiteral("SALDO"));
-    EXPECT_EQ(filas[1], (QStringList{hoy.addDays(-35).toString(Qt::ISODate), "", "", "saldo anterior", "", "", "", "",
-                                     "", "", "20.00"}));
-    EXPECT_EQ(filas[2][3], QStringLiteral("devolución"));
-    EXPECT_EQ(filas[2][9], QStringLiteral("10.00"));
-    EXPECT_EQ(filas[4][3], QStringLiteral("pago con monedero"));
-    EXPECT_EQ(filas[5][3], QStringLiteral("venta cancelada"));
-    for (int i = 1; i < filas.size(); ++i)
-        EXPECT_EQ(filas[i].size(), filas[0].size()) << i;
-    EXPECT_EQ(filas.last().last(), QStringLiteral("6.20"));
+    const QList<QStringList> esperadas = estadoEsperadoCsv(hoy.addDays(-35));
+    ASSERT_EQ(esperadas.size(), 1 + 1 + 4);
+    EXPECT_EQ(LeerCsv(e.Csv()), esperadas);
+    // The whole statement, from the first movement.
+    ASSERT_TRUE(e.Cargar(cliente));
+    EXPECT_EQ(LeerCsv(e.Csv()), estadoEsperadoCsv());
 }
 
 TEST_F(PruebaMovimientos, ClienteInexistenteSeDiceSinMensaje)
@@ -148,9 +142,9 @@ TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
 
     const QList<QStringList> csv = LeerCsv(CsvSaldos(filas));
     ASSERT_EQ(csv.size(), filas.size() + 1);
-    EXPECT_EQ(csv[0], (QStringList{"CLIENTE_ID", "NOMBRE", "TIPO_CLIENTE", "SALDO", "FECHA_ULT_MOVTO"}));
+    EXPECT_EQ(csv, saldosEsperadosCsv({{otro.id, 300, hoy.addDays(-3)}}));
     EXPECT_TRUE(csv.contains(QStringList{QString::number(cliente), test::kNombreCliente, "Clientes frecuentes", "6.20",
-                                         hoy.addDays(-10).toString(Qt::ISODate)}));
+                                         test::FechaCsv(hoy.addDays(-10))}));
 }
 
 TEST_F(PruebaMovimientos, CifrasDeInicioPorMes)

@@ -149,8 +149,8 @@ TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
     QTest::mouseClick(exportar, Qt::LeftButton);
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), e->Cuenta().Csv());
-    EXPECT_EQ(test::LeerCsv(e->Cuenta().Csv()).size(), 1 + 1 + 2);
+    // What was shown: the carried-in balance and the range's two movements.
+    EXPECT_EQ(test::LeerCsv(test::TextoArchivoCsv(f.readAll())), estadoEsperadoCsv(hoy.addDays(-25), hoy.addDays(-15)));
     ASSERT_EQ(mensajes->mostrados.size(), 1);
     EXPECT_EQ(mensajes->mostrados[0].icono, Icono::Informacion);
     EXPECT_EQ(mensajes->mostrados[0].titulo, kTituloComun);

@@ -2,10 +2,11 @@
 # The Debian package made from this build folder: its control fields and files,
 # then its commands run from the package unpacked into a temp folder, on a
 # stand-in company made by the unpacked saldexa-erpsim.
-#   prueba_paquete.sh BUILD_DIR VERSION
+#   prueba_paquete.sh BUILD_DIR VERSION WALLET_VERSION
 set -euo pipefail
 construccion=$1
 version=$2
+version_monedero=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 falla() { echo "FALLA: $*" >&2; exit 1; }
@@ -62,6 +63,7 @@ fi
 cat "$tmp/install.log"
 instalada=$("$bin/saldexa-admin" version --folder "$datos" --company DEMO) || falla "saldexa-admin version"
 echo "version instalada: $instalada"
+[ "$instalada" = "$version_monedero" ] || falla "saldexa-admin version printed '$instalada', not $version_monedero"
 
 # The back office from the unpacked tree: the Perfilon plugin found in the
 # package's library folder, the program folder per user, SIGTERM ends it.

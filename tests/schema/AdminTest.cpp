@@ -41,7 +41,7 @@ TEST_F(Admin, InstallsToTheLatestVersionAndASecondRunChangesNothing)
     EXPECT_EQ(Registro(), registro);
 
     s = Admin_(QStringLiteral("version"));
-    EXPECT_EQ(s.codigo, 0);
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("%1\n").arg(kVersionMonedero));
 }
 
@@ -53,6 +53,7 @@ TEST_F(Admin, AFailedStepPrintsWhereItStoppedAndExitsNonZero)
     EXPECT_FALSE(s.out.contains(test::kConectado));
     EXPECT_TRUE(s.err.contains(QStringLiteral("versión 1 de %1").arg(kVersionMonedero))) << s.err.toStdString();
     s = Admin_(QStringLiteral("version"));
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("1\n"));
 }
 

@@ -1,5 +1,7 @@
 // --help and --version of the three commands: exit 0, the text on stdout,
 // nothing on stderr, and no display needed (saldexa answers before Qt starts).
+#include "Proceso.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -24,7 +26,13 @@ TEST_P(AyudaYVersion, SalidaEstandarYCodigoCero)
         entorno.remove(QString::fromLatin1(v));
     p.setProcessEnvironment(entorno);
     p.start(QString::fromLocal8Bit(c.programa), {QString::fromLatin1(c.argumento)});
-    ASSERT_TRUE(p.waitForFinished(60000)) << c.programa;
+    // A hung command fails here within the short wait, killed.
+    const bool termino = p.waitForFinished(sx::test::kEsperaProceso);
+    if (!termino) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    ASSERT_TRUE(termino) << c.programa << " did not end within " << sx::test::kEsperaProceso << " ms";
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -1,6 +1,7 @@
 // The connection editor: both modes, the type choice, accept, delete, cancel,
 // and the login form's list following at once.
 #include "EntornoInicio.h"
+#include "Foco.h"
 
 #include "config/Catalogo.h"
 #include "config/Conexiones.h"
@@ -268,7 +269,7 @@ TEST_P(TextoConexion, SeGuardaYSeLeeIgualOSeRechazaSinEscribir)
         EXPECT_EQ(mensajes.mostrados[0].icono, Icono::Advertencia);
         EXPECT_EQ(mensajes.mostrados[0].titulo, kTituloComunPrueba);
         EXPECT_TRUE(c->isVisible());
-        EXPECT_TRUE(c->findChild<QWidget *>(QLatin1String(k.foco))->hasFocus()) << k.foco;
+        EXPECT_TRUE(ConFoco(c->findChild<QWidget *>(QLatin1String(k.foco)))) << k.foco;
         EXPECT_EQ(leerCatalogo(), antes);
         EXPECT_EQ(itemsLista(), QStringList{QStringLiteral("Local")});
         return;
@@ -438,10 +439,10 @@ TEST_F(ConexionesPrueba, EnterPasaDeCampoEnCampo)
     nombre->setText(QStringLiteral("Caja"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Return);
-    EXPECT_TRUE(nombre->hasFocus());
+    EXPECT_TRUE(ConFoco(nombre));
     EXPECT_EQ(nombre->selectedText(), QStringLiteral("Caja"));
     QTest::keyClick(nombre, Qt::Key_Return);
-    EXPECT_TRUE(hijo<QComboBox>(c, "CboServidor")->hasFocus());
+    EXPECT_TRUE(ConFoco(hijo<QComboBox>(c, "CboServidor")));
     EXPECT_TRUE(c->isVisible()); // Enter did not accept the dialog
     EXPECT_FALSE(QFile::exists(catalogo()));
 }
@@ -500,21 +501,21 @@ TEST_P(TecladoConexion, LoQueMostroLaVentanaEsLoQueSeGuarda)
     teclear(QString::fromUtf8(k.tipo));
     avanzar();
     if (nombre->isEnabled()) {
-        ASSERT_TRUE(nombre->hasFocus());
+        ASSERT_TRUE(ConFoco(nombre));
         teclear(QString::fromUtf8(k.nombreConexion));
         avanzar();
     }
     if (servidor->isEnabled()) {
-        ASSERT_TRUE(servidor->hasFocus());
+        ASSERT_TRUE(ConFoco(servidor));
         teclear(QString::fromUtf8(k.servidor));
         avanzar();
-        ASSERT_TRUE(protocolo->hasFocus());
+        ASSERT_TRUE(ConFoco(protocolo));
         avanzar();
     }
-    ASSERT_TRUE(carpeta->hasFocus());
+    ASSERT_TRUE(ConFoco(carpeta));
     teclear(QString::fromUtf8(k.carpeta));
     avanzar();
-    ASSERT_TRUE(hijo<QPushButton>(c, "CmdAceptar")->hasFocus());
+    ASSERT_TRUE(ConFoco(hijo<QPushButton>(c, "CmdAceptar")));
 
     const QString seccion = QLatin1Char('[') + nombre->text() + QStringLiteral("]\r\nTipo de conexion=")
         + tipo->currentText() + QStringLiteral("\r\nNombre=") + nombre->text() + QStringLiteral("\r\nServidor=")

@@ -1,5 +1,6 @@
 // The login form and the login procedure with the start-up sequence behind it.
 #include "EntornoInicio.h"
+#include "Foco.h"
 #include "ServidorPrueba.h"
 #include "TextosSistema.h"
 
@@ -149,13 +150,13 @@ TEST_F(LoginPrueba, EnterPasaAlSiguienteYSeleccionaElTexto)
     clave->setText(QStringLiteral("secreto"));
     usuario->setFocus();
     QTest::keyClick(usuario, Qt::Key_Return);
-    EXPECT_TRUE(clave->hasFocus());
+    EXPECT_TRUE(ConFoco(clave));
     EXPECT_EQ(clave->selectedText(), QStringLiteral("secreto"));
     EXPECT_EQ(clave->text(), QStringLiteral("secreto")); // the Enter typed nothing
     QTest::keyClick(clave, Qt::Key_Return);
-    EXPECT_TRUE(l->cboConexion()->hasFocus());
+    EXPECT_TRUE(ConFoco(l->cboConexion()));
     QTest::keyClick(l->cboConexion(), Qt::Key_Return);
-    EXPECT_TRUE(boton(l, "CmdAceptar")->hasFocus());
+    EXPECT_TRUE(ConFoco(boton(l, "CmdAceptar")));
 }
 
 // Enter or Tab through the form, each key released where the focus has gone
@@ -177,11 +178,11 @@ TEST_F(LoginPrueba, LaConexionRestauradaSigueAlPasarConEnterOTab)
         txt(l, "TxtNombreUsuario")->setFocus();
         pulsar();
         pulsar();
-        ASSERT_TRUE(l->cboConexion()->hasFocus());
+        ASSERT_TRUE(ConFoco(l->cboConexion()));
         EXPECT_EQ(l->cboConexion()->currentText(), QStringLiteral("Oficina"));
         EXPECT_EQ(l->cboConexion()->currentIndex(), 1);
         pulsar();
-        EXPECT_TRUE(boton(l, "CmdAceptar")->hasFocus());
+        EXPECT_TRUE(ConFoco(boton(l, "CmdAceptar")));
         EXPECT_EQ(l->cboConexion()->currentText(), QStringLiteral("Oficina"));
         l->close();
     }
@@ -295,7 +296,7 @@ TEST_F(LoginPrueba, OtroUsuarioUsaLaClaveGuardadaYEsRechazado)
     EXPECT_EQ(db::Estado().UsuarioSesion, QStringLiteral("CAJERO"));
     EXPECT_TRUE(dialogos.ejecutados.isEmpty());
     EXPECT_TRUE(l->isVisible());
-    EXPECT_TRUE(clave->hasFocus());
+    EXPECT_TRUE(ConFoco(clave));
     // The test connection worked, so its password was saved again; the user was not.
     EXPECT_EQ(config(QStringLiteral("SYSDBA"), QStringLiteral("Pwd")), QStringLiteral("guardada"));
     EXPECT_EQ(config(QStringLiteral("USUARIO"), QStringLiteral("Default")), QString());
@@ -321,7 +322,7 @@ TEST_F(LoginPrueba, CatalogoPerdidoDetieneElInicio)
     esperarMensaje(0, QStringLiteral("El archivo Conexiones.txt se ha perdido. Por favor reincie la aplicación."),
                    Icono::Error);
     EXPECT_TRUE(db::Estado().UsuarioSesion.isEmpty());
-    EXPECT_TRUE(txt(l, "TxtContrasena")->hasFocus());
+    EXPECT_TRUE(ConFoco(txt(l, "TxtContrasena")));
 }
 
 TEST_F(LoginPrueba, ConexionVaciaLeeSinLlaveYUsaLaCarpetaAnterior)
@@ -387,7 +388,7 @@ TEST_F(LoginPrueba, BaseInexistenteEnLocal)
     entrar(l, QStringLiteral("SYSDBA"), QStringLiteral("x"));
     ASSERT_EQ(mensajes.mostrados.size(), 1);
     esperarMensaje(0, test::kRutaNoValida, Icono::Error);
-    EXPECT_TRUE(txt(l, "TxtContrasena")->hasFocus());
+    EXPECT_TRUE(ConFoco(txt(l, "TxtContrasena")));
     EXPECT_TRUE(l->isVisible());
     EXPECT_EQ(config(QStringLiteral("SYSDBA"), QStringLiteral("Pwd")), QString());
 }
@@ -433,7 +434,7 @@ TEST_F(LoginServidor, FallasTraducidasDejanElFocoEnLaContrasena)
         ASSERT_EQ(mensajes.mostrados.size(), 1);
         esperarMensaje(0, c.mensaje, Icono::Error);
         EXPECT_EQ(db::Estado().UltimoError, c.mensaje);
-        EXPECT_TRUE(txt(l, "TxtContrasena")->hasFocus());
+        EXPECT_TRUE(ConFoco(txt(l, "TxtContrasena")));
         EXPECT_TRUE(l->isVisible());
         EXPECT_TRUE(dialogos.ejecutados.isEmpty());
         // Nothing that failed is remembered.
@@ -450,7 +451,7 @@ TEST_F(LoginServidor, OtroUsuarioConLaClaveGuardadaCorrecta)
     entrar(l, QStringLiteral("cajero"), QString(), QStringLiteral("Servidor"));
     ASSERT_EQ(mensajes.mostrados.size(), 1);
     esperarMensaje(0, kSoloSysdba, Icono::Error);
-    EXPECT_TRUE(txt(l, "TxtContrasena")->hasFocus());
+    EXPECT_TRUE(ConFoco(txt(l, "TxtContrasena")));
 }
 
 TEST_F(LoginServidor, SysdbaConLaClaveCorrectaLlegaALaEmpresa)

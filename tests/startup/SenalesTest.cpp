@@ -4,6 +4,7 @@
 #include "EntornoInicio.h"
 #include "Impresion.h"
 #include "LecturaPrueba.h"
+#include "Proceso.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,11 +36,11 @@ QString PlantillaEmpresa(QString *error)
         if (!r.ok) {
             fallo = r.error;
         } else {
-            QProcess admin;
-            admin.start(QStringLiteral(SALDEXA_ADMIN), {QStringLiteral("install"), QStringLiteral("--folder"), carpeta,
-                                                        QStringLiteral("--company"), QStringLiteral("DEMO")});
-            if (!admin.waitForFinished(300000) || admin.exitStatus() != QProcess::NormalExit || admin.exitCode() != 0)
-                fallo = QStringLiteral("saldexa-admin install: ") + QString::fromUtf8(admin.readAll());
+            const Salida admin = Correr(QStringLiteral(SALDEXA_ADMIN), {QStringLiteral("install"), QStringLiteral("--folder"),
+                                                                         carpeta, QStringLiteral("--company"),
+                                                                         QStringLiteral("DEMO")});
+            if (admin.codigo != 0)
+                fallo = QStringLiteral("saldexa-admin install ended with %1: ").arg(admin.codigo) + admin.out + admin.err;
         }
     }
     *error = fallo;
@@ -52,7 +53,7 @@ protected:
     bool esperarSalida(QProcess &hijo, const QString &marca)
     {
         while (!salida.contains(marca)) {
-            if (hijo.state() != QProcess::Running || !hijo.waitForReadyRead(120000))
+            if (hijo.state() != QProcess::Running || !hijo.waitForReadyRead(kEsperaProceso))
                 break;
             salida += QString::fromUtf8(hijo.readAllStandardOutput());
         }
@@ -100,7 +101,7 @@ TEST_P(Terminacion, TerminaSinPreguntarYDeshaceLaTransaccion)
     // A program that has been idle a moment, as a running one usually has.
     QThread::msleep(1500);
     ASSERT_EQ(::kill(static_cast<pid_t>(hijo.processId()), caso.senal), 0);
-    const bool termino = hijo.waitForFinished(60000);
+    const bool termino = hijo.waitForFinished(kEsperaProceso);
     if (!termino) {
         hijo.kill();
         hijo.waitForFinished(10000);

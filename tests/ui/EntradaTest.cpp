@@ -1,5 +1,6 @@
 // Input helpers driven by real key and mouse events on shown widgets.
 #include "ui/Entrada.h"
+#include "Foco.h"
 #include "Impresion.h"
 #include "Teclado.h"
 
@@ -19,6 +20,8 @@
 namespace {
 
 using sx::FiltroEntrada;
+using sx::test::ConFoco;
+using sx::test::SinFoco;
 
 void pulsar(Qt::Key tecla, const QString &texto = QString())
 {
@@ -248,7 +251,7 @@ TEST_F(Forma, FocusSelectsWholeTextForEveryReason)
     numero->setFocus();
     QTest::mouseClick(texto, Qt::LeftButton, Qt::NoModifier, QPoint(5, texto->height() / 2));
     QApplication::processEvents();
-    EXPECT_TRUE(texto->hasFocus());
+    EXPECT_TRUE(ConFoco(texto));
     EXPECT_EQ(texto->selectedText(), "Telvoro");
 }
 
@@ -318,7 +321,11 @@ TEST(Entrada, EnviarTabWithoutFocusWidgetDoesNothing)
     QApplication::setActiveWindow(nullptr);
     if (QWidget *w = QApplication::focusWidget())
         w->clearFocus();
+    // The inactive window still remembers a focus child: cleared too.
+    if (QWidget *w = ventana.focusWidget())
+        w->clearFocus();
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_EQ(ventana.focusWidget(), nullptr);
 
     ContadorTeclas contador;
     qApp->installEventFilter(&contador);
@@ -328,8 +335,9 @@ TEST(Entrada, EnviarTabWithoutFocusWidgetDoesNothing)
 
     EXPECT_EQ(contador.teclas, 0);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
-    EXPECT_FALSE(a->hasFocus());
-    EXPECT_FALSE(b->hasFocus());
+    EXPECT_EQ(ventana.focusWidget(), nullptr);
+    EXPECT_TRUE(SinFoco(a));
+    EXPECT_TRUE(SinFoco(b));
 }
 
 TEST(Entrada, FiltrarTeclaNumerica)

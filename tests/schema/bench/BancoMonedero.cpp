@@ -1,7 +1,10 @@
 // What the wallet costs the point of sale, and whether a customer's balance
-// stays index-driven as the ledger grows. A plain program, not a test:
-//   bench_monedero [documentos] [--sin-libro]
+// stays index-driven as the ledger grows:
+//   bench_monedero [documentos] [--sin-libro] [--chico]
 // It builds stand-in company databases in a temp folder and prints timings.
+// At full size (by hand) it exits 1 when a median ratio misses its goal;
+// --chico (CTest) runs a few documents and a small ledger with the checks of
+// the work only, no goal.
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "erpsim/Erpsim.h"
@@ -16,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -193,7 +197,14 @@ void Instalar(const QString &carpeta, const QString &empresa)
         Fallar(QStringLiteral("la instalación no llegó a la versión %1").arg(kVersionMonedero));
 }
 
-int Id(const QString &ruta, const QString &sql) { return static_cast<int>(erpsim::LeerValor(ruta, sql).aEntero()); }
+int Id(const QString &ruta, const QString &sql)
+{
+    QString error;
+    const int id = static_cast<int>(erpsim::LeerValor(ruta, sql, &error).aEntero());
+    if (!error.isEmpty())
+        Fallar(error + QStringLiteral(": ") + sql);
+    return id;
+}
 
 std::vector<int> Ids(const QString &ruta, const QString &sql)
 {
@@ -226,7 +237,8 @@ int ConfigurarMonedero(const QString &ruta)
     return monedero;
 }
 
-void BancoAplicacion(const QString &carpeta, int documentos)
+// Whether posting with the wallet met its goal against the direct inserts.
+bool BancoAplicacion(const QString &carpeta, int documentos)
 {
     erpsim::Opciones o;
     o.articulos = 2000;
@@ -356,6 +368,7 @@ void BancoAplicacion(const QString &carpeta, int documentos)
     std::printf("  wallet / ERP before: %.2f   wallet / direct inserts: %.2f (goal <= 1.3)   (medians)\n",
                 monederoM.mediana / erp.mediana, monederoM.mediana / directa.mediana);
     std::printf("  wallet / direct inserts by minimum: %.2f\n", monederoM.minimo / directa.minimo);
+    return monederoM.mediana / directa.mediana <= 1.3;
 }
 
 // ---- A customer's balance as the ledger grows ------------------------------
@@ -467,24 +480,35 @@ std::vector<int> VentasConMonedero(const QString &ruta, int cliente, int n)
     return doctos;
 }
 
-void BancoSaldo(const QString &carpeta)
+// The sizes of the ledger part: the full one, or a small one for CTest.
+struct TamanoLibro {
+    int otrosClientes, filasPorCliente, llamadas, ventas, previas;
+};
+
+// Whether posting in the large ledger met its goal against the small one.
+bool BancoSaldo(const QString &carpeta, const TamanoLibro &n)
 {
     int clienteGrande = 0, clienteChico = 0;
     QElapsedTimer t;
     t.start();
     std::pair<double, double> tiempos;
-    const QString grande = LlenarLedger(carpeta, QStringLiteral("GRANDE"), 99, 10000, clienteGrande, &tiempos);
+    const QString grande =
+        LlenarLedger(carpeta, QStringLiteral("GRANDE"), n.otrosClientes, n.filasPorCliente, clienteGrande, &tiempos);
     const double llenado = t.elapsed() / 1000.0;
-    const QString chico = LlenarLedger(carpeta, QStringLiteral("CHICO"), 0, 10000, clienteChico);
-    const QString totalGrande = erpsim::LeerValor(grande, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
-    const QString totalChico = erpsim::LeerValor(chico, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")).aTexto();
+    const QString chico = LlenarLedger(carpeta, QStringLiteral("CHICO"), 0, n.filasPorCliente, clienteChico);
+    const QString totalGrande = QString::number(Id(grande, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")));
+    const QString totalChico = QString::number(Id(chico, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV")));
 
     QString saldoGrande, saldoChico;
     MedirSaldo(grande, clienteGrande, 5, saldoGrande);   // warm the cache
     MedirSaldo(chico, clienteChico, 5, saldoChico);
     LecturasPorTabla lecturasSaldo;
-    const Medida g = MedirSaldo(grande, clienteGrande, 200, saldoGrande, &lecturasSaldo);
-    const Medida c = MedirSaldo(chico, clienteChico, 200, saldoChico);
+    const Medida g = MedirSaldo(grande, clienteGrande, n.llamadas, saldoGrande, &lecturasSaldo);
+    const Medida c = MedirSaldo(chico, clienteChico, n.llamadas, saldoChico);
+    // Each ledger row of the customer adds 1.25 - 0.25.
+    for (const QString &saldo : {saldoGrande, saldoChico})
+        if (std::llround(saldo.toDouble() * 100) != qint64(n.filasPorCliente) * 100)
+            Fallar(QStringLiteral("saldo %1, no %2").arg(saldo).arg(n.filasPorCliente));
 
     std::printf("\nBalance of a customer with 10,000 ledger rows, 200 calls, ms per call (median / mean / min):\n");
     std::printf("  ledger of %s rows   %7.3f / %7.3f / %7.3f  (balance %s; filled in %.1f s)\n", qPrintable(totalGrande),
@@ -497,10 +521,10 @@ void BancoSaldo(const QString &carpeta)
         "verified as saldexa-admin verify does in %.2f s\n",
         tiempos.first, tiempos.second);
     std::printf("  KVR_CALC_SALDO_MON in the large ledger:\n");
-    ImprimirLecturas(lecturasSaldo, 200, "call");
+    ImprimirLecturas(lecturasSaldo, n.llamadas, "call");
 
     // Ten more each, posted first and not counted, warm the caches.
-    const int ventas = 100, previas = 10;
+    const int ventas = n.ventas, previas = n.previas;
     const std::vector<int> vg = VentasConMonedero(grande, clienteGrande, ventas + previas);
     const std::vector<int> vc = VentasConMonedero(chico, clienteChico, ventas + previas);
     const auto postear = [](const std::vector<int> &v, int desde) {
@@ -529,6 +553,7 @@ void BancoSaldo(const QString &carpeta)
     ImprimirLecturas(pg.lecturas, ventas, "posting");
     std::printf("  APLICA_DOCTO_PV in the small ledger:\n");
     ImprimirLecturas(pc.lecturas, ventas, "posting");
+    return pg.medida.mediana / pc.medida.mediana <= 1.5;
 }
 
 } // namespace
@@ -537,16 +562,26 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int documentos = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const bool chico = app.arguments().contains(QStringLiteral("--chico"));
+    const int documentos = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : chico ? 5 : 200;
     Silencio silencio;
     InstalarMensajero(&silencio);
     QTemporaryDir dir;
     if (!dir.isValid())
         Fallar(QStringLiteral("sin carpeta temporal"));
-    BancoAplicacion(dir.path(), documentos);
+    bool metas = BancoAplicacion(dir.path(), documentos);
     // --sin-libro skips the large ledger, which takes a minute or two to build.
     if (!app.arguments().contains(QStringLiteral("--sin-libro")))
-        BancoSaldo(dir.path());
+        metas = BancoSaldo(dir.path(), chico ? TamanoLibro{9, 100, 20, 5, 2} : TamanoLibro{99, 10000, 200, 100, 10})
+                && metas;
     InstalarMensajero(nullptr);
+    if (chico) {
+        std::printf("\nSmall size: the work checked, the goals not.\n");
+        return 0;
+    }
+    if (!metas) {
+        std::fprintf(stderr, "bench_monedero: a median ratio missed its goal (see above)\n");
+        return 1;
+    }
     return 0;
 }
