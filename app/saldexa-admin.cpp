@@ -5,6 +5,7 @@
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "db/Sentencias.h"
+#include "monedero/Ajustes.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "schema/Verificacion.h"
@@ -12,6 +13,8 @@
 #include "Version.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -25,6 +28,10 @@ const char *const kUso =
     "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
     "  saldexa-admin balances --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin statement --customer CLIENTE_ID [--from AAAA-MM-DD] [--to AAAA-MM-DD]\n"
+    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
+    "  saldexa-admin adjust --customer CLIENTE_ID --amount IMPORTE --reason MOTIVO\n"
+    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
+    "  saldexa-admin import-balances --file ARCHIVO.csv [--dry-run]\n"
     "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin --help | --version\n"
     "install lleva la base de datos de la empresa a la versión actual del monedero; con\n"
@@ -45,6 +52,17 @@ const char *const kUso =
     "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
     "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
     "renglón es el saldo anterior a esa fecha.\n"
+    "adjust acredita (importe positivo) o carga (negativo) el monedero del cliente con un\n"
+    "ajuste: importe con punto y hasta dos decimales, distinto de cero; motivo de 1 a 1000\n"
+    "caracteres. Un cargo mayor que el saldo se rechaza. Los ajustes no se borran: uno\n"
+    "equivocado se corrige con otro.\n"
+    "import-balances trae saldos iniciales de un archivo CSV en UTF-8, un renglón por\n"
+    "cliente: cliente,importe (el número CLIENTE_ID o el nombre exacto; importe mayor que\n"
+    "cero); un primer renglón cliente,importe se toma como encabezado. Todo o nada: si un\n"
+    "renglón no sirve se dicen todos los que no sirven, con su número, y no se escribe\n"
+    "nada. Con --dry-run sólo dice lo que haría.\n"
+    "adjust e import-balances terminan con 0 si se hizo, 1 si se rechazó y 2 ante un error\n"
+    "de uso o de conexión.\n"
     "Los importes llevan punto decimal y dos decimales; los mensajes van a stderr.\n"
     "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
@@ -81,6 +99,8 @@ struct Opciones {
     bool reparar = false;
     bool todas = false;
     QString cliente, desde, hasta;
+    QString importe, motivo, archivo;
+    bool prueba = false;  // --dry-run
 };
 
 int OrdenInstall(const Opciones &o);
@@ -88,6 +108,8 @@ int OrdenVersion(const Opciones &o);
 int OrdenVerify(const Opciones &o);
 int OrdenBalances(const Opciones &o);
 int OrdenStatement(const Opciones &o);
+int OrdenAdjust(const Opciones &o);
+int OrdenImportBalances(const Opciones &o);
 
 // One row per command; a new command is one function and one row here.
 struct Orden {
@@ -97,6 +119,8 @@ struct Orden {
     bool admiteTodas = false;   // takes --all (then no --company)
     bool admiteCliente = false; // takes --customer, --from and --to
     bool salidaCsv = false;     // stdout is CSV: messages go to stderr
+    bool admiteAjuste = false;  // takes --customer, --amount and --reason
+    bool admiteArchivo = false; // takes --file and --dry-run
 };
 
 const Orden kOrdenes[] = {
@@ -105,6 +129,8 @@ const Orden kOrdenes[] = {
     {"verify", OrdenVerify, true},
     {"balances", OrdenBalances, false, false, false, true},
     {"statement", OrdenStatement, false, false, true, true},
+    {"adjust", OrdenAdjust, false, false, false, false, true},
+    {"import-balances", OrdenImportBalances, false, false, false, false, false, true},
 };
 
 const Orden *BuscarOrden(const QString &nombre)
@@ -149,10 +175,17 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.todas = true;
             continue;
         }
+        if (a == QLatin1String("--dry-run") && orden->admiteArchivo) {
+            o.prueba = true;
+            continue;
+        }
         const bool deCliente = a == QLatin1String("--customer") || a == QLatin1String("--from")
             || a == QLatin1String("--to");
+        const bool deAjuste = a == QLatin1String("--customer") || a == QLatin1String("--amount")
+            || a == QLatin1String("--reason");
         if (a != QLatin1String("--folder") && a != QLatin1String("--company") && a != QLatin1String("--server")
-            && a != QLatin1String("--password") && !(deCliente && orden->admiteCliente)) {
+            && a != QLatin1String("--password") && !(deCliente && orden->admiteCliente)
+            && !(deAjuste && orden->admiteAjuste) && !(a == QLatin1String("--file") && orden->admiteArchivo)) {
             error = QStringLiteral("opción desconocida: ") + a;
             return nullptr;
         }
@@ -173,6 +206,12 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.desde = v;
         else if (a == QLatin1String("--to"))
             o.hasta = v;
+        else if (a == QLatin1String("--amount"))
+            o.importe = v;
+        else if (a == QLatin1String("--reason"))
+            o.motivo = v;
+        else if (a == QLatin1String("--file"))
+            o.archivo = v;
         else {
             o.clave = v;
             o.conClave = true;
@@ -191,6 +230,22 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
     }
     if (o.carpeta.isEmpty() || o.empresa.isEmpty()) {
         error = QStringLiteral("se necesitan --folder y --company");
+        return nullptr;
+    }
+    if (orden->admiteAjuste) {
+        bool ok = false;
+        o.cliente.toInt(&ok);
+        qint64 centavos = 0;
+        QString motivo;
+        if (!ok)
+            error = QStringLiteral("se necesita --customer con el número de cliente (CLIENTE_ID)");
+        else if (!sx::LeerImporteAjuste(o.importe, centavos, error) || !sx::LeerMotivo(o.motivo, motivo, error))
+            error = error.isEmpty() ? error : error.at(0).toLower() + error.mid(1);
+        if (!error.isEmpty())
+            return nullptr;
+    }
+    if (orden->admiteArchivo && o.archivo.isEmpty()) {
+        error = QStringLiteral("se necesita --file con el archivo CSV de saldos iniciales");
         return nullptr;
     }
     if (orden->admiteCliente) {
@@ -433,6 +488,123 @@ int OrdenVerify(const Opciones &o)
         return 1;
     } catch (const sx::db::DbError &e) {
         std::fprintf(stderr, "saldexa-admin: no se pudieron comparar los saldos: %s\n", qUtf8Printable(e.descripcion));
+        return 2;
+    }
+}
+
+// The company must be at the wallet's current version before anything is adjusted.
+bool MonederoAlDia()
+{
+    const int version = sx::VersionInstalada();
+    if (version == sx::kVersionMonedero)
+        return true;
+    std::fprintf(stderr, "saldexa-admin: la empresa está en la versión %d del monedero y se necesita la %d; "
+                         "ejecute install\n",
+                 version, sx::kVersionMonedero);
+    return false;
+}
+
+// The wallet's own refusal (EX_SALDEXA's message) without Firebird's frame
+// around it; any other failure as Firebird words it.
+QString Rechazo(const QString &descripcion)
+{
+    const QStringList lineas = descripcion.split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lineas.size(); ++i)
+        if (lineas.at(i).trimmed().startsWith(QLatin1String("-EX_")))
+            return lineas.at(i + 1).trimmed().mid(1);
+    return descripcion;
+}
+
+int OrdenAdjust(const Opciones &o)
+{
+    qint64 centavos = 0;
+    QString motivo, error;
+    sx::LeerImporteAjuste(o.importe, centavos, error);
+    sx::LeerMotivo(o.motivo, motivo, error);
+    try {
+        sx::db::Conexion c;
+        c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));
+        c.abrir();
+        if (!MonederoAlDia())
+            return 1;
+        c.beginTrans();
+        sx::ClienteMonedero cliente;
+        if (!sx::BuscarCliente(c, o.cliente.toInt(), cliente)) {
+            std::fprintf(stderr, "saldexa-admin: no hay cliente con el número %s\n", qUtf8Printable(o.cliente));
+            return 1;
+        }
+        if (!cliente.enMonedero) {
+            std::fprintf(stderr, "saldexa-admin: el tipo del cliente %d %s no usa el monedero\n", cliente.id,
+                         qUtf8Printable(cliente.nombre));
+            return 1;
+        }
+        sx::AjusteHecho hecho;
+        try {
+            hecho = sx::AjustarSaldo(c, cliente.id, centavos, motivo, sx::kOrigenAdmin);
+        } catch (const sx::db::DbError &e) {
+            std::fprintf(stderr, "saldexa-admin: no se hizo el ajuste: %s\n", qUtf8Printable(Rechazo(e.descripcion)));
+            return 1;
+        }
+        c.commitTrans();
+        c.cerrar();
+        std::printf("Ajuste %d al cliente %d %s: importe %s; saldo nuevo %s.\n", hecho.ajusteId, cliente.id,
+                    qUtf8Printable(cliente.nombre), qUtf8Printable(sx::TextoImporte(centavos)),
+                    qUtf8Printable(sx::TextoImporte(hecho.saldo)));
+        return 0;
+    } catch (const sx::db::DbError &e) {
+        std::fprintf(stderr, "saldexa-admin: %s\n", qUtf8Printable(e.descripcion));
+        return 2;
+    }
+}
+
+int OrdenImportBalances(const Opciones &o)
+{
+    QFile archivo(o.archivo);
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "saldexa-admin: no se pudo leer %s: %s\n", qUtf8Printable(o.archivo),
+                     qUtf8Printable(archivo.errorString()));
+        return 2;
+    }
+    const QByteArray datos = archivo.readAll();
+    const QString nombreArchivo = QFileInfo(o.archivo).fileName();
+    try {
+        sx::db::Conexion c;
+        c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));
+        c.abrir();
+        if (!MonederoAlDia())
+            return 1;
+        c.beginTrans();
+        const sx::LecturaSaldos lectura = sx::LeerSaldosIniciales(c, datos);
+        if (!lectura.errores.isEmpty()) {
+            for (const QString &e : lectura.errores)
+                std::fprintf(stderr, "%s\n", qUtf8Printable(e));
+            std::fprintf(stderr, "saldexa-admin: no se escribió nada.\n");
+            return 1;
+        }
+        qint64 total = 0;
+        const QString motivo = QStringLiteral("Saldo inicial importado de %1").arg(nombreArchivo).left(sx::kLargoMotivo);
+        for (const sx::SaldoInicial &s : lectura.saldos) {
+            total += s.centavos;
+            if (o.prueba) {
+                std::printf("Renglón %d: cliente %d %s, saldo inicial %s\n", s.linea, s.cliente.id,
+                            qUtf8Printable(s.cliente.nombre), qUtf8Printable(sx::TextoImporte(s.centavos)));
+                continue;
+            }
+            sx::AjustarSaldo(c, s.cliente.id, s.centavos, motivo, sx::kOrigenAdmin);
+        }
+        if (o.prueba) {
+            c.rollbackTrans();
+            std::printf("Se traerían %d saldos iniciales por %s; no se escribió nada (--dry-run).\n",
+                        int(lectura.saldos.size()), qUtf8Printable(sx::TextoImporte(total)));
+            return 0;
+        }
+        c.commitTrans();
+        c.cerrar();
+        std::printf("Se trajeron %d saldos iniciales por %s.\n", int(lectura.saldos.size()),
+                    qUtf8Printable(sx::TextoImporte(total)));
+        return 0;
+    } catch (const sx::db::DbError &e) {
+        std::fprintf(stderr, "saldexa-admin: no se escribió nada: %s\n", qUtf8Printable(Rechazo(e.descripcion)));
         return 2;
     }
 }

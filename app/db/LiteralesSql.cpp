@@ -36,4 +36,13 @@ QString NumeroSql(float valor)
     return texto;
 }
 
+QString ImporteSql(qint64 centavos)
+{
+    const qint64 a = centavos < 0 ? -centavos : centavos;
+    return QStringLiteral("%1%2.%3")
+        .arg(centavos < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace sx::db

@@ -16,5 +16,7 @@ QString FechaSql(const QDate &fecha);
 QString FechaHoraSql(const QDateTime &cuando);
 // Seven significant digits, as single precision holds them: 0.0005, 12.5, 0.
 QString NumeroSql(float valor);
+// An amount in cents as exact decimal text: -1250 -> -12.50.
+QString ImporteSql(qint64 centavos);
 
 } // namespace sx::db

@@ -52,6 +52,8 @@ const Paso kPasos[kVersionMonedero] = {
      "PREPARAR_MESES_SX", "KVR_MONEDERO_PV,DOCTOS_PV_COBROS"},
     {"CREAR_COBROS_SX", "Cobros con monedero", "Creacion del registro de cobros con monedero del SX",
      "PREPARAR_COBROS_SX", "KVR_MONEDERO_PV,DOCTOS_PV_COBROS,CLIENTES"},
+    {"CREAR_AJUSTES_SX", "Ajustes de saldo", "Creacion de los ajustes de saldo del monedero del SX",
+     "PREPARAR_AJUSTES_SX"},
 };
 
 // How long a step waits for the postings already at work before it holds the ledger.
@@ -77,6 +79,8 @@ const Script kScripts[] = {
     {"CREAR_MESES_SX", schema::ScriptCrearMeses},
     {"PREPARAR_COBROS_SX", schema::ScriptPrepararCobros},
     {"CREAR_COBROS_SX", schema::ScriptCrearCobros},
+    {"PREPARAR_AJUSTES_SX", schema::ScriptPrepararAjustes},
+    {"CREAR_AJUSTES_SX", schema::ScriptCrearAjustes},
 };
 
 // After a failed step: its transaction rolled back and the connection closed

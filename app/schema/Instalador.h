@@ -12,7 +12,7 @@ class Conexion;
 namespace sx {
 
 // The schema version this program installs; every caller reads it from here.
-inline constexpr int kVersionMonedero = 12;
+inline constexpr int kVersionMonedero = 13;
 // From this version on the company keeps each customer's wallet totals per month.
 inline constexpr int kVersionTotalesMes = 11;
 

@@ -60,8 +60,8 @@ begin
   IF (ROW_COUNT = 0) THEN
     INSERT INTO KVR_MONEDERO_MESES (CLIENTE_ID, MES, ABONOS, PAGOS)
     SELECT :CLIENTE_ID, :MES,
-    COALESCE(SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)), 0),
-    COALESCE(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)), 0)
+    COALESCE(SUM(%1), 0),
+    COALESCE(SUM(%2), 0)
     FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = :CLIENTE_ID
     AND FECHA >= :MES AND FECHA < DATEADD(1 MONTH TO :MES);
 end)";
@@ -77,26 +77,58 @@ declare variable PAGOS numeric(15,2);
 begin
   IF (UPDATING OR DELETING) THEN
   BEGIN
-    ABONOS = IIF(OLD.DOCTO_PV_DET_ID IS NULL, 0, OLD.ENTRADAS_IMPORTE - OLD.SALIDAS_IMPORTE);
-    PAGOS = IIF(OLD.DOCTO_PV_DET_ID IS NULL, OLD.SALIDAS_IMPORTE - OLD.ENTRADAS_IMPORTE, 0);
+    ABONOS = %1;
+    PAGOS = %2;
     IF (UPDATING) THEN
       IF (OLD.CLIENTE_ID = NEW.CLIENTE_ID
           AND OLD.FECHA - EXTRACT(DAY FROM OLD.FECHA) = NEW.FECHA - EXTRACT(DAY FROM NEW.FECHA)) THEN
       BEGIN
         EXECUTE PROCEDURE KVR_SUMA_MES NEW.CLIENTE_ID, NEW.FECHA,
-          IIF(NEW.DOCTO_PV_DET_ID IS NULL, 0, NEW.ENTRADAS_IMPORTE - NEW.SALIDAS_IMPORTE) - :ABONOS,
-          IIF(NEW.DOCTO_PV_DET_ID IS NULL, NEW.SALIDAS_IMPORTE - NEW.ENTRADAS_IMPORTE, 0) - :PAGOS;
+          %3 - :ABONOS,
+          %4 - :PAGOS;
         EXIT;
       END
     EXECUTE PROCEDURE KVR_SUMA_MES OLD.CLIENTE_ID, OLD.FECHA, -:ABONOS, -:PAGOS;
   END
   IF (INSERTING OR UPDATING) THEN
     EXECUTE PROCEDURE KVR_SUMA_MES NEW.CLIENTE_ID, NEW.FECHA,
-      IIF(NEW.DOCTO_PV_DET_ID IS NULL, 0, NEW.ENTRADAS_IMPORTE - NEW.SALIDAS_IMPORTE),
-      IIF(NEW.DOCTO_PV_DET_ID IS NULL, NEW.SALIDAS_IMPORTE - NEW.ENTRADAS_IMPORTE, 0);
+      %3,
+      %4;
 end)";
 
 // The ledger summed per customer and month.
+QString ConsultaMesesDelLibro();
+
+} // namespace
+
+QString AbonosDelMes(const QString &prefijo)
+{
+    return QStringLiteral("IIF(%1DOCTO_PV_DET_ID IS NULL AND %1DOCTO_PV_ID IS NOT NULL, 0, "
+                          "%1ENTRADAS_IMPORTE - %1SALIDAS_IMPORTE)")
+        .arg(prefijo);
+}
+
+QString PagosDelMes(const QString &prefijo)
+{
+    return QStringLiteral("IIF(%1DOCTO_PV_DET_ID IS NULL AND %1DOCTO_PV_ID IS NOT NULL, "
+                          "%1SALIDAS_IMPORTE - %1ENTRADAS_IMPORTE, 0)")
+        .arg(prefijo);
+}
+
+QString ProcedimientoSumaMes()
+{
+    return LineasCrLf(QString::fromLatin1(kSumaMes).arg(AbonosDelMes(), PagosDelMes()));
+}
+
+QString TriggerMeses()
+{
+    const QString viejo = QStringLiteral("OLD."), nuevo = QStringLiteral("NEW.");
+    return LineasCrLf(QString::fromLatin1(kTriggerMeses)
+                          .arg(AbonosDelMes(viejo), PagosDelMes(viejo), AbonosDelMes(nuevo), PagosDelMes(nuevo)));
+}
+
+namespace {
+
 QString ConsultaMesesDelLibro()
 {
     return QStringLiteral("SELECT CLIENTE_ID, MES, SUM(ABONOS) AS ABONOS, SUM(PAGOS) AS PAGOS FROM (%1) "
@@ -109,10 +141,8 @@ QString ConsultaMesesDelLibro()
 QString MovimientosPorMes(const QString &filtro)
 {
     return QStringLiteral("SELECT CLIENTE_ID, FECHA - EXTRACT(DAY FROM FECHA) + 1 AS MES, "
-                          "IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE) AS ABONOS, "
-                          "IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0) AS PAGOS "
-                          "FROM KVR_MONEDERO_PV%1")
-        .arg(filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro);
+                          "%2 AS ABONOS, %3 AS PAGOS FROM KVR_MONEDERO_PV%1")
+        .arg(filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro, AbonosDelMes(), PagosDelMes());
 }
 
 QStringList SentenciasMesesDesdeLibro()
@@ -146,8 +176,8 @@ QString ScriptCrearMeses(int n)
         s << QStringLiteral("UPDATE KVR_MONEDERO_SALDOS SET SALDO = SALDO");
         s << QString::fromLatin1(kIndiceMes);
         s << SentenciasMesesDesdeLibro();
-        s << LineasCrLf(kSumaMes);
-        s << LineasCrLf(kTriggerMeses);
+        s << ProcedimientoSumaMes();
+        s << TriggerMeses();
         s << QStringLiteral("GRANT ALL ON KVR_MONEDERO_MESES TO USUARIO_MICROSIP;");
         s << QStringLiteral("GRANT EXECUTE ON PROCEDURE KVR_SUMA_MES TO USUARIO_MICROSIP;");
         return s;

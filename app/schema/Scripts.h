@@ -30,6 +30,8 @@ QString ScriptPrepararMeses(int n);        // PREPARAR_MESES_SX, committed befor
 QString ScriptCrearMeses(int n);           // CREAR_MESES_SX
 QString ScriptPrepararCobros(int n);       // PREPARAR_COBROS_SX, committed before CREAR_COBROS_SX
 QString ScriptCrearCobros(int n);          // CREAR_COBROS_SX
+QString ScriptPrepararAjustes(int n);      // PREPARAR_AJUSTES_SX, committed before CREAR_AJUSTES_SX
+QString ScriptCrearAjustes(int n);         // CREAR_AJUSTES_SX
 
 // The ERP's posting procedures as each install step leaves them: the wallet
 // on sales and returns as first given; unposting a return giving its debit
@@ -47,6 +49,16 @@ QStringList SentenciasSaldosDesdeLibro();
 // MES = first day, ABONOS, PAGOS); filtro, when given, is a condition on the
 // ledger's columns.
 QString MovimientosPorMes(const QString &filtro = {});
+
+// What a ledger row counts in its month (prefijo "OLD." or "NEW." inside a
+// trigger): a row of a document line, or an adjustment (no document), its
+// credit less its debit as credits; a row of a document without a line (a
+// wallet payment) its debit less its credit as payments.
+QString AbonosDelMes(const QString &prefijo = {});
+QString PagosDelMes(const QString &prefijo = {});
+// KVR_SUMA_MES and the monthly totals' trigger on the ledger.
+QString ProcedimientoSumaMes();
+QString TriggerMeses();
 
 // Sets the monthly totals from the ledger where they differ and drops months
 // without ledger rows: the fill of the install and the repair of the verification.

@@ -73,7 +73,8 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         "", "", "", "",
         "Creacion de los saldos por cliente del monedero del SX",
         "Creacion de los totales por mes del monedero del SX",
-        "Creacion del registro de cobros con monedero del SX"};
+        "Creacion del registro de cobros con monedero del SX",
+        "Creacion de los ajustes de saldo del monedero del SX"};
     erpsim::Consulta q = erpsim::Consultar(
         ruta, QStringLiteral("SELECT VERSION_BD, MODULO, DESCRIPCION, FECHA_HORA_CREACION FROM KVR_VERSIONES_BD "
                              "ORDER BY VERSION_BD"));
@@ -134,9 +135,12 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                              "GROUP BY 1 ORDER BY 1"));
     EXPECT_EQ(
         privilegios,
-        (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X", "KVR_BLOQUEA_SALDO|X",
-                     "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X", "KVR_DEBITA_COBRO|X",
-                     "KVR_FORMA_COBRO_MONEDERO|DIRSU", "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
+        (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X", "KVR_AJUSTA_SALDO|X",
+                     "KVR_BLOQUEA_SALDO|X", "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X",
+                     "KVR_DEBITA_COBRO|X", "KVR_FORMA_COBRO_MONEDERO|DIRSU",
+                     // Adjustments are written and read, never changed or deleted.
+                     "KVR_MONEDERO_AJUSTES|IRS", "KVR_MONEDERO_AJUSTES_GEN|G",
+                     "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
                      "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_COBROS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU",
                      "KVR_MONEDERO_MESES|DIRSU", "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
                      "KVR_POLITICAS_MONEDERO|DIRSU", "KVR_QUITA_COBRO|X", "KVR_SUMA_MES|X",

@@ -166,6 +166,9 @@ TEST(Scripts, ProceduresAreCreateOrAlterWithCrLfLines)
         {"CREAR_COBROS_SX", 10, "create or alter procedure KVR_CALCULA_MONEDERO ("},
         {"CREAR_COBROS_SX", 13, "create or alter procedure APLICA_DOCTO_PV ("},
         {"CREAR_COBROS_SX", 14, "create or alter procedure DESAPLICA_DOCTO_PV ("},
+        {"CREAR_AJUSTES_SX", 0, "create or alter procedure KVR_SUMA_MES ("},
+        {"CREAR_AJUSTES_SX", 1, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_MESES FOR KVR_MONEDERO_PV"},
+        {"CREAR_AJUSTES_SX", 2, "create or alter procedure KVR_AJUSTA_SALDO ("},
     };
     for (const auto &p : procs) {
         SCOPED_TRACE(p.inicio);
@@ -198,7 +201,8 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_PERMISOS_SX",
                                "CREAR_SALDOS_SX",
                                "CREAR_MESES_SX",
-                               "CREAR_COBROS_SX"};
+                               "CREAR_COBROS_SX",
+                               "CREAR_AJUSTES_SX"};
     static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
         EXPECT_EQ(sx::ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;
