@@ -4,6 +4,7 @@
 #include "main/GridModelo.h"
 #include "main/TextosConfigGrid.h"
 
+#include <QCollator>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,7 +17,31 @@ namespace sx {
 
 namespace {
 constexpr int kAnchoPredeterminado = 80;
+
+// Spanish order: "Álvarez" before "Méndez"; case and accents only break ties.
+const QCollator &collator()
+{
+    static const QCollator c = [] {
+        QCollator x(QLocale(QLocale::Spanish, QLocale::Mexico));
+        x.setCaseSensitivity(Qt::CaseInsensitive);
+        return x;
+    }();
+    return c;
+}
+
 } // namespace
+
+QString ClaveBusquedaGrid(const QString &texto)
+{
+    // Decomposed, the accents are separate marks that can be dropped.
+    const QString d = texto.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(d.size());
+    for (const QChar ch : d)
+        if (ch.category() != QChar::Mark_NonSpacing)
+            r += ch;
+    return r.toCaseFolded();
+}
 
 Grid::Grid(QWidget *parent) : QTableView(parent)
 {
@@ -52,6 +77,13 @@ Grid::Grid(QWidget *parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int seccion) {
         bool procesado = false;
         emit celdaDobleClic(0, seccion + 1, &procesado);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int seccion) {
+        if (!ordenEncabezado_)
+            return;
+        // The same column again reverses the order.
+        const bool mismo = orden_.size() == 1 && orden_.front().col == seccion + 1;
+        SortRows(seccion + 1, mismo && !orden_.front().desc);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int seccion, int, int nuevo) {
         if (seccion >= 0 && seccion < modelo_->columnas().size() && !isColumnHidden(seccion) && nuevo > 0)
@@ -433,9 +465,10 @@ int Grid::FindPrefix(int col, const QString &prefijo, int desde) const
     if (!colValida(col) || n == 0)
         return 0;
     const int inicio = (desde < 1 || desde > n) ? 1 : desde;
+    const QString clave = ClaveBusquedaGrid(prefijo);
     for (int i = 0; i < n; ++i) {
         const int f = (inicio - 1 + i) % n + 1;
-        if (CellText(f, col).startsWith(prefijo, Qt::CaseInsensitive))
+        if (ClaveBusquedaGrid(CellText(f, col)).startsWith(clave))
             return f;
     }
     return 0;
@@ -557,8 +590,29 @@ bool Grid::SetSortText(const QString &texto)
     }
     orden_ = std::move(orden);
     ordenTexto_ = texto.trimmed();
+    if (orden_.empty())
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        horizontalHeader()->setSortIndicator(orden_.front().col - 1,
+                                             orden_.front().desc ? Qt::DescendingOrder : Qt::AscendingOrder);
     aplicarOrden();
     return true;
+}
+
+void Grid::SortRows(int col, bool desc)
+{
+    if (!colValida(col))
+        return;
+    orden_ = {{col, desc}};
+    horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    aplicarOrden();
+}
+
+void Grid::SetHeaderSort(bool activo)
+{
+    ordenEncabezado_ = activo;
+    horizontalHeader()->setSectionsClickable(activo);
+    horizontalHeader()->setSortIndicatorShown(activo);
 }
 
 void Grid::aplicarOrden()
@@ -567,18 +621,24 @@ void Grid::aplicarOrden()
         return;
     if (editor_)
         CancelEdit();
-    modelo_->ordenar([this](int a, int b) {
+    const QCollator &col = collator();
+    modelo_->ordenar([this, &col](int a, int b) {
         for (const Orden &o : orden_) {
-            const QString ta = modelo_->texto(a, o.col - 1);
-            const QString tb = modelo_->texto(b, o.col - 1);
-            bool okA = false, okB = false;
-            const double da = QLocale::c().toDouble(ta, &okA);
-            const double db = QLocale::c().toDouble(tb, &okB);
+            const int c = o.col - 1;
+            const QVariant &va = modelo_->valor(a, c);
+            const QVariant &vb = modelo_->valor(b, c);
+            const QString ta = modelo_->texto(a, c);
+            const QString tb = modelo_->texto(b, c);
+            double da = 0, db = 0;
             int cmp = 0;
-            if (okA && okB)
+            if (ta.isEmpty() || tb.isEmpty())
+                cmp = ta.isEmpty() == tb.isEmpty() ? 0 : (ta.isEmpty() ? -1 : 1); // blanks first
+            else if (EsFormatoFecha(modelo_->columnas()[c].formato) && FechaGrid(va).isValid() && FechaGrid(vb).isValid())
+                cmp = FechaGrid(va) < FechaGrid(vb) ? -1 : (FechaGrid(vb) < FechaGrid(va) ? 1 : 0);
+            else if (NumeroGrid(va, &da) && NumeroGrid(vb, &db))
                 cmp = da < db ? -1 : (da > db ? 1 : 0);
             else
-                cmp = ta.compare(tb, Qt::CaseInsensitive);
+                cmp = col.compare(ta, tb);
             if (cmp != 0)
                 return o.desc ? cmp > 0 : cmp < 0;
         }
