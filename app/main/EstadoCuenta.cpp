@@ -66,6 +66,9 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     auto *cabecera = new QGridLayout;
     lblCliente_ = etiqueta(QStringLiteral("LblCliente"), this, true, 12);
     lblTipo_ = etiqueta(QStringLiteral("LblTipoCliente"), this);
+    // A long name or type wraps rather than widening the window.
+    lblCliente_->setWordWrap(true);
+    lblTipo_->setWordWrap(true);
     lblSaldo_ = etiqueta(QStringLiteral("LblSaldoActual"), this, true, 11);
     lblSaldo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cabecera->addWidget(lblCliente_, 0, 0);
@@ -101,6 +104,9 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     exportar->setObjectName(QStringLiteral("CmdExportar"));
     connect(exportar, &QPushButton::clicked, this, [this] { Exportar(); });
     lblAnterior_ = etiqueta(QStringLiteral("LblSaldoAnterior"), this);
+    // Room for the longest balance line, so the window's least width shows it whole.
+    lblAnterior_->setMinimumWidth(
+        lblAnterior_->fontMetrics().horizontalAdvance(QStringLiteral("Saldo anterior al 00/00/0000: -$0,000,000.00")) + 8);
     rango->addWidget(lblDesde);
     rango->addWidget(desde_);
     rango->addWidget(lblHasta);
@@ -151,6 +157,14 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     raiz->addLayout(pie);
     // The smallest size at which every control shows whole (fits a 1024x600 screen).
     setMinimumSize(raiz->minimumSize().expandedTo(QSize(760, 480)));
+}
+
+VentanaEstadoCuenta::~VentanaEstadoCuenta()
+{
+    // The date boxes lose the focus while QWidget tears the window down; by then
+    // there is no statement left to read into.
+    desde_->disconnect(this);
+    hasta_->disconnect(this);
 }
 
 bool VentanaEstadoCuenta::AbrirCliente(int clienteId)
@@ -285,6 +299,12 @@ bool VentanaEstadoCuenta::eventFilter(QObject *objeto, QEvent *evento)
 
 void VentanaEstadoCuenta::fechaEditada()
 {
+    if (isVisible()) // closing: the focus leaves the box, nothing to show
+        aplicarFechas();
+}
+
+void VentanaEstadoCuenta::aplicarFechas()
+{
     const QDate desde = std::min(desde_->date(), hasta_->date());
     const QDate hasta = std::max(desde_->date(), hasta_->date());
     if (clienteId_ != 0 && (desde != estado_.Desde() || hasta != estado_.Hasta()))
@@ -294,7 +314,7 @@ void VentanaEstadoCuenta::fechaEditada()
 bool VentanaEstadoCuenta::Exportar()
 {
     // The file holds what the fields say: a range typed but not yet read is read first.
-    fechaEditada();
+    aplicarFechas();
     const QString sugerido =
         QDir::home().filePath(QStringLiteral("monedero_%1_%2.csv")
                                   .arg(clienteId_)

@@ -26,6 +26,7 @@ class VentanaEstadoCuenta : public QWidget {
     Q_OBJECT
 public:
     explicit VentanaEstadoCuenta(QWidget *parent = nullptr);
+    ~VentanaEstadoCuenta() override;
 
     // The customer's last 12 months up to today. False when nothing could be read.
     bool AbrirCliente(int clienteId);
@@ -51,6 +52,8 @@ private:
     void mostrarGrafica();
     // Enter or leaving a date box: the new range is read when it changed.
     void fechaEditada();
+    // Reads the range of the date boxes when it is not the one shown.
+    void aplicarFechas();
 
     EstadoCuentaMonedero estado_;
     int clienteId_ = 0;

@@ -69,7 +69,7 @@ constexpr int kAltoTitulo = 34;
 constexpr int kAltoEstado = 24;
 constexpr int kAnchoMenu = 210;
 // The navigation panel's heading and its four list buttons.
-constexpr int kAltoMenuListas = 30 + 8 + 4 * 54;
+constexpr int kAltoMenuListas = 30 + 226;
 
 const QString kTituloVentana = QStringLiteral("::. Saldexa para Microsip ver. 3.3 .::");
 const QString kTituloInicio = QStringLiteral("Sistema de Saldexa");
@@ -256,7 +256,8 @@ void Principal::crearControles()
     lblSystem_ = new QLabel(kTituloInicio, banda);
     lblSystem_->setObjectName(QStringLiteral("LblSystem"));
     lblSystem_->setFont(FuenteTahoma(13, true));
-    lblSystem_->setGeometry(14, 0, 760, kAltoTitulo);
+    // Within the title band at the window's least width.
+    lblSystem_->setGeometry(14, 0, 600, kAltoTitulo);
     lblSystem_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     const int arribaCuerpo = kAltoBarra + kAltoTitulo;
