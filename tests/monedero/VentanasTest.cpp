@@ -372,8 +372,11 @@ TEST_F(EnEspanol, ExportarTrasCambiarLasFechasEscribeLoQueSeMuestra)
 {
     VentanaEstadoCuenta *e = abrir();
     ASSERT_EQ(e->GridMovimientos()->RowCount(), 5);
-    // Typed but not applied: the export reads the range the fields show first.
+    // Typed but not applied (the focus stays in the grid): the export reads the
+    // range the fields show first.
+    e->GridMovimientos()->setFocus();
     fecha(e, "DtpDesde")->setDate(hoy.addDays(-25));
+    ASSERT_EQ(e->GridMovimientos()->RowCount(), 5);
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("estado.csv"));
     mensajes->archivos.enqueue(ruta);
