@@ -3,6 +3,7 @@
 #include "db/Driver.h"
 #include "main/GridModelo.h"
 #include "main/TextosConfigGrid.h"
+#include "ui/Entrada.h"
 
 #include <QCollator>
 #include <QFontMetrics>
@@ -31,17 +32,7 @@ const QCollator &collator()
 
 } // namespace
 
-QString ClaveBusquedaGrid(const QString &texto)
-{
-    // Decomposed, the accents are separate marks that can be dropped.
-    const QString d = texto.normalized(QString::NormalizationForm_D);
-    QString r;
-    r.reserve(d.size());
-    for (const QChar ch : d)
-        if (ch.category() != QChar::Mark_NonSpacing)
-            r += ch;
-    return r.toCaseFolded();
-}
+
 
 Grid::Grid(QWidget *parent) : QTableView(parent)
 {
@@ -465,10 +456,10 @@ int Grid::FindPrefix(int col, const QString &prefijo, int desde) const
     if (!colValida(col) || n == 0)
         return 0;
     const int inicio = (desde < 1 || desde > n) ? 1 : desde;
-    const QString clave = ClaveBusquedaGrid(prefijo);
+    const QString clave = ClaveBusqueda(prefijo);
     for (int i = 0; i < n; ++i) {
         const int f = (inicio - 1 + i) % n + 1;
-        if (ClaveBusquedaGrid(CellText(f, col)).startsWith(clave))
+        if (ClaveBusqueda(CellText(f, col)).startsWith(clave))
             return f;
     }
     return 0;

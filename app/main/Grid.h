@@ -27,9 +27,6 @@ class Grid;
 class ModeloGrid;
 class DelegadoGrid;
 
-// A text as type-ahead and search compare it: accents dropped, case folded.
-QString ClaveBusquedaGrid(const QString &texto);
-
 // Alignment codes as the settings store them: 0 left, 1 centred, 2 right.
 enum class Alineacion { Izquierda = 0, Centro = 1, Derecha = 2 };
 
