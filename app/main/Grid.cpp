@@ -6,6 +6,7 @@
 #include "ui/Entrada.h"
 
 #include <QCollator>
+#include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace sx {
 
@@ -612,26 +615,48 @@ void Grid::aplicarOrden()
         return;
     if (editor_)
         CancelEdit();
-    const QCollator &col = collator();
-    modelo_->ordenar([this, &col](int a, int b) {
-        for (const Orden &o : orden_) {
-            const int c = o.col - 1;
-            const QVariant &va = modelo_->valor(a, c);
-            const QVariant &vb = modelo_->valor(b, c);
-            const QString ta = modelo_->texto(a, c);
-            const QString tb = modelo_->texto(b, c);
-            double da = 0, db = 0;
+    // Each row's keys are made once: a collation key per text, the number,
+    // the date; the sort then only compares them.
+    struct Clave {
+        bool vacia = true;
+        bool esNumero = false;
+        double numero = 0;
+        QDate fecha;
+        std::optional<QCollatorSortKey> texto;
+    };
+    const int n = RowCount();
+    std::vector<std::vector<Clave>> claves(orden_.size(), std::vector<Clave>(n));
+    for (size_t k = 0; k < orden_.size(); ++k) {
+        const int c = orden_[k].col - 1;
+        const bool fechas = EsFormatoFecha(modelo_->columnas()[c].formato);
+        for (int f = 0; f < n; ++f) {
+            Clave &clave = claves[k][f];
+            const QString t = modelo_->texto(f, c);
+            clave.vacia = t.isEmpty();
+            if (clave.vacia)
+                continue;
+            const QVariant &v = modelo_->valor(f, c);
+            if (fechas)
+                clave.fecha = FechaGrid(v);
+            clave.esNumero = NumeroGrid(v, &clave.numero);
+            clave.texto = collator().sortKey(t);
+        }
+    }
+    modelo_->ordenar([this, &claves](int a, int b) {
+        for (size_t k = 0; k < orden_.size(); ++k) {
+            const Clave &ca = claves[k][a];
+            const Clave &cb = claves[k][b];
             int cmp = 0;
-            if (ta.isEmpty() || tb.isEmpty())
-                cmp = ta.isEmpty() == tb.isEmpty() ? 0 : (ta.isEmpty() ? -1 : 1); // blanks first
-            else if (EsFormatoFecha(modelo_->columnas()[c].formato) && FechaGrid(va).isValid() && FechaGrid(vb).isValid())
-                cmp = FechaGrid(va) < FechaGrid(vb) ? -1 : (FechaGrid(vb) < FechaGrid(va) ? 1 : 0);
-            else if (NumeroGrid(va, &da) && NumeroGrid(vb, &db))
-                cmp = da < db ? -1 : (da > db ? 1 : 0);
+            if (ca.vacia || cb.vacia)
+                cmp = ca.vacia == cb.vacia ? 0 : (ca.vacia ? -1 : 1); // blanks first
+            else if (ca.fecha.isValid() && cb.fecha.isValid())
+                cmp = ca.fecha < cb.fecha ? -1 : (cb.fecha < ca.fecha ? 1 : 0);
+            else if (ca.esNumero && cb.esNumero)
+                cmp = ca.numero < cb.numero ? -1 : (ca.numero > cb.numero ? 1 : 0);
             else
-                cmp = col.compare(ta, tb);
+                cmp = ca.texto->compare(*cb.texto);
             if (cmp != 0)
-                return o.desc ? cmp > 0 : cmp < 0;
+                return orden_[k].desc ? cmp > 0 : cmp < 0;
         }
         return false;
     });
