@@ -249,16 +249,18 @@ protected:
     void SetUp() override
     {
         FijarIdiomaEspanol();
-        traductor = CargarTraduccionesQt();
+        // Loaded once; it belongs to the application and is only taken off between tests.
+        static QTranslator *cargado = CargarTraduccionesQt();
+        traductor = cargado;
+        if (traductor)
+            QCoreApplication::installTranslator(traductor);
         Ventanas::SetUp();
     }
     void TearDown() override
     {
         Ventanas::TearDown();
-        if (traductor) {
+        if (traductor)
             QCoreApplication::removeTranslator(traductor);
-            delete traductor;
-        }
         QLocale::setDefault(QLocale::c());
     }
     VentanaEstadoCuenta *abrir()
