@@ -34,7 +34,8 @@ protected:
 
 TEST_F(Preguntas, MoverLaMarcaDelMonederoNombraLaFormaQueLaPierde)
 {
-    sql(QStringLiteral("INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, TIPO) VALUES (-1, 'Monedero electrónico', 'O')"));
+    sql(QStringLiteral(
+        "INSERT INTO FORMAS_COBRO (FORMA_COBRO_ID, NOMBRE, TIPO) VALUES (-1, 'Monedero electrónico', 'O')"));
     sql(QStringLiteral("INSERT INTO KVR_FORMA_COBRO_MONEDERO (FORMA_COBRO_ID, USAR_MONEDERO) VALUES (%1, 'S')")
             .arg(forma(QStringLiteral("Monedero electrónico"))));
     mostrarLista(kListaFormasCobro);
@@ -147,7 +148,8 @@ TEST_P(PorcentajeEnBlanco, SeRechazaConSuMensajeYUnCeroEscritoSeGuarda)
     Grid *grids[] = {e->GridGrupos(), e->GridLineas(), e->GridArticulos()};
     Grid *g = grids[pestana];
     if (pestana == 0) {
-        g->SetCellValue(1, QStringLiteral("GRUPO_LINEA_ID"), idDe(QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Hogar")));
+        g->SetCellValue(1, QStringLiteral("GRUPO_LINEA_ID"),
+                        idDe(QStringLiteral("GRUPOS_LINEAS"), QStringLiteral("Hogar")));
     } else if (pestana == 1) {
         g->SetCellValue(1, QStringLiteral("LINEA_ARTICULO_ID"),
                         idDe(QStringLiteral("LINEAS_ARTICULOS"), QStringLiteral("Cocina")));
@@ -174,9 +176,9 @@ TEST_P(PorcentajeEnBlanco, SeRechazaConSuMensajeYUnCeroEscritoSeGuarda)
     const int id = idPolitica(QStringLiteral("En blanco"));
     ASSERT_GT(id, 0);
     const QStringList guardados = pestana == 0 ? grupos(id) : pestana == 1 ? lineas(id) : articulos(id);
-    const QString esperado = pestana == 0   ? QStringLiteral("Hogar|0")
-        : pestana == 1                      ? QStringLiteral("Cocina|0")
-                                            : QStringLiteral("ABA-1|Abanico de mano|0");
+    const QString esperado = pestana == 0 ? QStringLiteral("Hogar|0")
+        : pestana == 1                    ? QStringLiteral("Cocina|0")
+                                          : QStringLiteral("ABA-1|Abanico de mano|0");
     EXPECT_EQ(guardados, QStringList{esperado});
 }
 

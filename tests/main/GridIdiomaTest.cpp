@@ -54,19 +54,21 @@ protected:
 TEST_F(GridIdioma, OrdenEspanolNumerosComoNumerosYFechasComoFechas)
 {
     grid.SortRows(1);
-    EXPECT_EQ(columna(grid, 1), (QStringList{"alba", "Álvarez", "Méndez", "mónica", "Nuñez", "Ñandú", "Oscar", "Zapata"}));
+    EXPECT_EQ(columna(grid, 1),
+              (QStringList{"alba", "Álvarez", "Méndez", "mónica", "Nuñez", "Ñandú", "Oscar", "Zapata"}));
     grid.SortRows(1, true);
     EXPECT_EQ(columna(grid, 1).first(), QStringLiteral("Zapata"));
     EXPECT_EQ(columna(grid, 1).last(), QStringLiteral("alba"));
 
     // By the stored amount, not by the shown text "$1,000,000.00".
     grid.SortRows(2);
-    EXPECT_EQ(columna(grid, 2), (QStringList{"-$1,234.50", "$0.00", "$0.00", "$0.00", "$9.50", "$10.00", "$100.00",
-                                             "$1,000,000.00"}));
+    EXPECT_EQ(columna(grid, 2),
+              (QStringList{"-$1,234.50", "$0.00", "$0.00", "$0.00", "$9.50", "$10.00", "$100.00", "$1,000,000.00"}));
     // By the date, not by the shown dd/MM/yyyy text; a blank first.
     grid.SortRows(3);
-    EXPECT_EQ(columna(grid, 3), (QStringList{"", "29/02/2024", "31/12/2025", "04/01/2026", "05/01/2026", "06/01/2026",
-                                             "01/03/2026", "29/10/2026"}));
+    EXPECT_EQ(columna(grid, 3),
+              (QStringList{"", "29/02/2024", "31/12/2025", "04/01/2026", "05/01/2026", "06/01/2026", "01/03/2026",
+                           "29/10/2026"}));
 }
 
 TEST_F(GridIdioma, TecleoAnticipadoSinAcentosNiMayusculas)
@@ -86,7 +88,8 @@ TEST_F(GridIdioma, TecleoAnticipadoSinAcentosNiMayusculas)
         ASSERT_TRUE(Teclear(QString::fromUtf8(c.tecleado)));
         EXPECT_EQ(grid.CellText(grid.CurRow(), 1), QString::fromUtf8(c.encontrado)) << c.tecleado;
     }
-    EXPECT_EQ(grid.FindPrefix(1, QStringLiteral("MONI")), grid.FindRow(QStringLiteral("NOMBRE"), QStringLiteral("mónica")));
+    EXPECT_EQ(grid.FindPrefix(1, QStringLiteral("MONI")),
+              grid.FindRow(QStringLiteral("NOMBRE"), QStringLiteral("mónica")));
     EXPECT_EQ(grid.FindPrefix(1, QStringLiteral("x")), 0);
 }
 
