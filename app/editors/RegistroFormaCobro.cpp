@@ -55,14 +55,13 @@ QString RegistroFormaCobro::FormaQuePierdeMarca() const
     if (!datos.usarMonedero)
         return {};
     // The committed mark, on a connection of its own, as the save reads it.
-    const qint64 marcada = db::ValorEntero(
-        db::F_ObtenerDato(QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"),
-                          QStringLiteral("FORMA_COBRO_ID")));
+    const qint64 marcada = db::ValorEntero(db::F_ObtenerDato(
+        QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"), QStringLiteral("FORMA_COBRO_ID")));
     if (marcada <= 0 || (estado != ESTADO_NUEVO && marcada == datos.id))
         return {};
-    const QString nombre = db::F_ObtenerDato(
-        QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = ") + QString::number(marcada),
-        QStringLiteral("NOMBRE"));
+    const QString nombre = db::F_ObtenerDato(QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = ")
+                                                 + QString::number(marcada),
+                                             QStringLiteral("NOMBRE"));
     return nombre.trimmed().isEmpty() ? QString::number(marcada) : nombre.trimmed();
 }
 

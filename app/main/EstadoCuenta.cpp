@@ -90,7 +90,8 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     hasta_ = crearFecha(QStringLiteral("DtpHasta"));
     for (QDateEdit *f : {desde_, hasta_})
         if (QCalendarWidget *cal = f->calendarWidget())
-            connect(cal, &QCalendarWidget::clicked, this, [this] { QTimer::singleShot(0, this, [this] { fechaEditada(); }); });
+            connect(cal, &QCalendarWidget::clicked, this,
+                    [this] { QTimer::singleShot(0, this, [this] { fechaEditada(); }); });
     auto *lblDesde = new QLabel(QStringLiteral("&Desde:"), this);
     lblDesde->setBuddy(desde_);
     auto *lblHasta = new QLabel(QStringLiteral("&Hasta:"), this);
@@ -106,7 +107,8 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     lblAnterior_ = etiqueta(QStringLiteral("LblSaldoAnterior"), this);
     // Room for the longest balance line, so the window's least width shows it whole.
     lblAnterior_->setMinimumWidth(
-        lblAnterior_->fontMetrics().horizontalAdvance(QStringLiteral("Saldo anterior al 00/00/0000: -$0,000,000.00")) + 8);
+        lblAnterior_->fontMetrics().horizontalAdvance(QStringLiteral("Saldo anterior al 00/00/0000: -$0,000,000.00"))
+        + 8);
     rango->addWidget(lblDesde);
     rango->addWidget(desde_);
     rango->addWidget(lblHasta);
@@ -261,9 +263,8 @@ void VentanaEstadoCuenta::mostrarGrafica()
     const QString simbolo = SimboloMoneda();
     QAbstractAxis *ejeX = EjeFechas(estado_.Desde().isValid() ? estado_.Desde() : puntos.first().fecha,
                                     estado_.Hasta().isValid() ? estado_.Hasta() : puntos.last().fecha);
-    QAbstractAxis *ejeY = EjeDinero(menor, mayor,
-                                    simbolo.isEmpty() ? QStringLiteral("Saldo")
-                                                      : QStringLiteral("Saldo (%1)").arg(simbolo));
+    QAbstractAxis *ejeY = EjeDinero(
+        menor, mayor, simbolo.isEmpty() ? QStringLiteral("Saldo") : QStringLiteral("Saldo (%1)").arg(simbolo));
     grafica->addAxis(ejeX, Qt::AlignBottom);
     grafica->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeX);

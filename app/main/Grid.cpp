@@ -35,8 +35,6 @@ const QCollator &collator()
 
 } // namespace
 
-
-
 Grid::Grid(QWidget *parent) : QTableView(parent)
 {
     modelo_ = new ModeloGrid(this);

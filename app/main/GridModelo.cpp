@@ -70,10 +70,7 @@ Qt::Alignment AlineacionQt(Alineacion a)
     }
 }
 
-bool EsFormatoFecha(const QString &formato)
-{
-    return formato.contains(QLatin1String("yyyy"));
-}
+bool EsFormatoFecha(const QString &formato) { return formato.contains(QLatin1String("yyyy")); }
 
 QDate FechaGrid(const QVariant &v)
 {
@@ -84,10 +81,7 @@ QDate FechaGrid(const QVariant &v)
     return QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
 }
 
-bool NumeroGrid(const QVariant &v, double *d)
-{
-    return comoNumero(v, d);
-}
+bool NumeroGrid(const QVariant &v, double *d) { return comoNumero(v, d); }
 
 QString TextoValorGrid(const QVariant &v, const QString &formato)
 {
@@ -111,11 +105,12 @@ QString TextoValorGrid(const QVariant &v, const QString &formato)
             const int punto = patron.indexOf(QLatin1Char('.'));
             int decimales = 0;
             if (punto >= 0)
-                for (int i = punto + 1; i < patron.size() && (patron[i] == QLatin1Char('0') || patron[i] == QLatin1Char('#')); ++i)
+                for (int i = punto + 1;
+                     i < patron.size() && (patron[i] == QLatin1Char('0') || patron[i] == QLatin1Char('#')); ++i)
                     ++decimales;
             QLocale loc = QLocale::c();
             loc.setNumberOptions(patron.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions
-                                                                  : QLocale::OmitGroupSeparator);
+                                                                   : QLocale::OmitGroupSeparator);
             QString numero = loc.toString(std::abs(d), 'f', decimales);
             // A value that rounds to zero shows no sign.
             const bool negativo = d < 0 && numero.contains(QRegularExpression(QStringLiteral("[1-9]")));

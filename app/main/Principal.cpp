@@ -471,7 +471,8 @@ void Principal::CargarCifrasInicio()
     auto *ejeX = new QBarCategoryAxis;
     ejeX->append(meses);
     const QString simbolo = SimboloMoneda();
-    QValueAxis *ejeY = EjeDinero(menor, mayor, simbolo.isEmpty() ? QString() : QStringLiteral("Importe (%1)").arg(simbolo));
+    QValueAxis *ejeY =
+        EjeDinero(menor, mayor, simbolo.isEmpty() ? QString() : QStringLiteral("Importe (%1)").arg(simbolo));
     // Twelve month labels fit a narrow window only on a slant.
     ejeX->setLabelsAngle(-45);
     grafica->addAxis(ejeX, Qt::AlignBottom);

@@ -184,7 +184,8 @@ TEST_F(PruebaFormasCobro, NuevaConTecladoSeGuardaMarcadaYEsLaUnicaMarca)
     pulsar(Qt::Key_F5);
 
     ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
-    EXPECT_TRUE(mensajes->mostrados[0].texto.startsWith(QStringLiteral("«Efectivo» es la forma de cobro del monedero.")));
+    EXPECT_TRUE(
+        mensajes->mostrados[0].texto.startsWith(QStringLiteral("«Efectivo» es la forma de cobro del monedero.")));
     const int id = forma(QStringLiteral("Vale d'Oro"));
     ASSERT_GT(id, 0);
     EXPECT_EQ(campo(id, QStringLiteral("TIPO")), QStringLiteral("C"));

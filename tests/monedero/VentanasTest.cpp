@@ -80,7 +80,8 @@ TEST_F(Ventanas, ListaDeSaldosConCuentaYTotalEnLaBarra)
     EXPECT_EQ(grid->CellText(f, QStringLiteral("TIPO_CLIENTE")), QStringLiteral("Clientes frecuentes"));
     // Money with the company's currency symbol, the date in the screen's one form.
     EXPECT_EQ(grid->CellText(f, QStringLiteral("SALDO")), QStringLiteral("$6.20"));
-    EXPECT_EQ(grid->CellText(f, QStringLiteral("FECHA_ULT_MOVTO")), hoy.addDays(-10).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(grid->CellText(f, QStringLiteral("FECHA_ULT_MOVTO")),
+              hoy.addDays(-10).toString(QStringLiteral("dd/MM/yyyy")));
 
     // Read only: typing over a cell does not open an editor.
     grid->SetCurCell(f, QStringLiteral("SALDO"));
@@ -148,8 +149,9 @@ TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
     hasta->setDate(hoy.addDays(-15));
     QTest::mouseClick(e->findChild<QPushButton *>(QStringLiteral("CmdConsultar")), Qt::LeftButton);
     ASSERT_EQ(e->GridMovimientos()->RowCount(), 2);
-    EXPECT_EQ(e->findChild<QLabel *>(QStringLiteral("LblSaldoAnterior"))->text(),
-              QStringLiteral("Saldo anterior al %1: $10.00").arg(hoy.addDays(-25).toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(
+        e->findChild<QLabel *>(QStringLiteral("LblSaldoAnterior"))->text(),
+        QStringLiteral("Saldo anterior al %1: $10.00").arg(hoy.addDays(-25).toString(QStringLiteral("dd/MM/yyyy"))));
     auto *linea = qobject_cast<QLineSeries *>(e->Grafica()->chart()->series().value(0));
     ASSERT_NE(linea, nullptr);
     EXPECT_EQ(linea->count(), 4); // 10.00 from the start, down to 6.20 on hoy-20, to the end
@@ -172,8 +174,8 @@ TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> filas = test::LeerCsv(QString::fromUtf8(bytes.mid(3)));
     ASSERT_EQ(filas.size(), 1 + 2);
-    EXPECT_EQ(filas[0], (QStringList{"Fecha", "Folio", "Documento", "Renglón", "Artículo", "Pctje", "Abono", "Cargo",
-                                     "Saldo"}));
+    EXPECT_EQ(filas[0],
+              (QStringList{"Fecha", "Folio", "Documento", "Renglón", "Artículo", "Pctje", "Abono", "Cargo", "Saldo"}));
     EXPECT_EQ(filas[1][0], hoy.addDays(-20).toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(filas[2][8], QStringLiteral("$6.20"));
     ASSERT_EQ(mensajes->mostrados.size(), 1);
@@ -318,7 +320,8 @@ TEST_F(EnEspanol, EjesYCalendarioEnEspanolAunqueElSistemaNoLoEste)
     ventana->MostrarInicio();
     auto *ejeMeses = qobject_cast<QBarCategoryAxis *>(ventana->GraficaMeses()->chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(ejeMeses, nullptr);
-    static const QRegularExpression mesEspanol(QStringLiteral("^(ene|feb|mar|abr|may|jun|jul|ago|sept?|oct|nov|dic) \\d\\d$"));
+    static const QRegularExpression mesEspanol(
+        QStringLiteral("^(ene|feb|mar|abr|may|jun|jul|ago|sept?|oct|nov|dic) \\d\\d$"));
     ASSERT_EQ(ejeMeses->categories().size(), 12);
     for (const QString &m : ejeMeses->categories())
         EXPECT_TRUE(mesEspanol.match(m).hasMatch()) << m.toStdString();
@@ -449,7 +452,8 @@ TEST_F(EnEspanol, SaldosEnOrdenEspanolConBusquedaSinAcentosYOrdenPorEncabezado)
     Grid *movs = e->GridMovimientos();
     QHeaderView *hm = movs->horizontalHeader();
     const int col = movs->ColIndex(QStringLiteral("SALDO")) - 1;
-    QTest::mouseClick(hm->viewport(), Qt::LeftButton, {}, QPoint(hm->sectionViewportPosition(col) + 5, hm->height() / 2));
+    QTest::mouseClick(hm->viewport(), Qt::LeftButton, {},
+                      QPoint(hm->sectionViewportPosition(col) + 5, hm->height() / 2));
     EXPECT_EQ(Columna(movs, QStringLiteral("SALDO")), (QStringList{"$6.20", "$6.20", "$10.00", "$14.20", "$20.00"}));
 }
 

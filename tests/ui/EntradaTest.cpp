@@ -448,7 +448,10 @@ TEST(Entrada, AutocompletarIgnoresAccentsAndCase)
     const struct {
         const char *tecleado;
         const char *elegido;
-    } casos[] = {{"CREDI", "Crédito"}, {"credito", "Crédito"}, {"tarjeta de cre", "Tarjeta de crédito"}, {"ch", "Cheque"}};
+    } casos[] = {{"CREDI", "Crédito"},
+                 {"credito", "Crédito"},
+                 {"tarjeta de cre", "Tarjeta de crédito"},
+                 {"ch", "Cheque"}};
     for (const auto &caso : casos) {
         c.setCurrentIndex(-1);
         c.setEditText(QString::fromUtf8(caso.tecleado));
