@@ -490,6 +490,29 @@ TEST_F(EnEspanol, LaCasaLimpiaElTituloYLaBarraDeEstado)
     EXPECT_EQ(panel("Panel2"), QString());
 }
 
+TEST_F(EnEspanol, ElPunteroSobreUnaBarraMuestraSuMesYSuImporte)
+{
+    ventana->MostrarInicio();
+    QChart *grafica = ventana->GraficaMeses()->chart();
+    auto *barras = qobject_cast<QBarSeries *>(grafica->series().value(0));
+    ASSERT_NE(barras, nullptr);
+    auto *meses = qobject_cast<QBarCategoryAxis *>(grafica->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(meses, nullptr);
+    EsperarEjeEntero(qobject_cast<QValueAxis *>(grafica->axes(Qt::Vertical).value(0)));
+    QBarSet *pagos = barras->barSets().value(1);
+    ASSERT_NE(pagos, nullptr);
+    int mes = -1;
+    for (int i = 0; i < pagos->count(); ++i)
+        if (pagos->at(i) != 0)
+            mes = i;
+    ASSERT_GE(mes, 0);
+    emit barras->hovered(true, mes, pagos);
+    EXPECT_EQ(ventana->GraficaMeses()->toolTip(),
+              meses->categories()[mes] + QStringLiteral(" · Pagos con monedero: $8.00"));
+    emit barras->hovered(false, mes, pagos);
+    EXPECT_EQ(ventana->GraficaMeses()->toolTip(), QString());
+}
+
 class InicioSinMovimientos : public sx::test::PruebaEmpresa {};
 
 TEST_F(InicioSinMovimientos, LaGraficaVaciaLoDiceYNoTieneEjes)
