@@ -64,6 +64,11 @@ const char *const kUso =
     "adjust e import-balances terminan con 0 si se hizo, 1 si se rechazó y 2 ante un error\n"
     "de uso o de conexión.\n"
     "Los importes llevan punto decimal y dos decimales; los mensajes van a stderr.\n"
+    "Ese CSV es para programas: UTF-8 sin marca de orden de bytes, encabezados con los\n"
+    "nombres de las columnas de la base de datos, fechas AAAA-MM-DD e importes sin\n"
+    "símbolo de moneda ni separador de miles. El CSV para personas (encabezados en\n"
+    "español, fechas dd/mm/aaaa, importes con el símbolo de la moneda) lo escribe\n"
+    "\"Exportar CSV...\" del estado de cuenta en Saldexa.\n"
     "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
 // Every message box becomes one line, answered with its default button; on

@@ -155,6 +155,13 @@ bool FormasCobro::GuardarRegistro()
     if (!F_ValidarDatos())
         return false;
     RegistroFormaCobro r = LeerRegistro();
+    // Only one method pays with the wallet: moving the mark is asked first.
+    if (const QString pierde = r.FormaQuePierdeMarca(); !pierde.isEmpty()
+        && MsgBox(r.PreguntaCambioMarca(pierde), Icono::Pregunta, Botones::SiNo, kTituloComun, Respuesta::No)
+            != Respuesta::Si) {
+        chkMonedero_->setFocus();
+        return false;
+    }
     const bool guardado = r.Guardar();
     if (r.datos.id > 0)
         setRegistroId(r.datos.id);

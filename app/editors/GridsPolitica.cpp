@@ -151,7 +151,9 @@ QList<PorcentajeRenglon> RenglonesDeGrid(const Grid *grid, SetPolitica set)
         r.id = db::ValorEntero(grid->CellValue(f, columnaId).toString());
         if (set == SetPolitica::Articulos)
             r.clave = grid->CellText(f, QStringLiteral("CLAVE_ARTICULO"));
-        r.pctje = PorcentajeDeTexto(grid->CellText(f, kPctje));
+        const QString pctje = grid->CellText(f, kPctje);
+        r.pctje = PorcentajeDeTexto(pctje);
+        r.vacio = pctje.trimmed().isEmpty();
         renglones << r;
     }
     return renglones;

@@ -206,25 +206,37 @@ RegistroPolitica PoliticasMonedero::LeerRegistro() const
 
 bool PoliticasMonedero::F_ValidarDatos()
 {
+    const RegistroPolitica r = LeerRegistro();
+    if (const RegistroPolitica::Falla falla = r.Validar()) {
+        MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
+        senalarFalla(falla.campo, falla.fila);
+        return false;
+    }
+    // A percentage above 100 gives more than was paid: saved only when confirmed.
+    if (const RegistroPolitica::Falla alto = r.PorcentajeMayorA100();
+        alto && MsgBox(alto.mensaje, Icono::Pregunta, Botones::SiNo, kTituloComun, Respuesta::No) != Respuesta::Si) {
+        senalarFalla(alto.campo, alto.fila);
+        return false;
+    }
+    return true;
+}
+
+void PoliticasMonedero::senalarFalla(RegistroPolitica::Campo campo, int fila)
+{
     using Campo = RegistroPolitica::Campo;
-    const RegistroPolitica::Falla falla = LeerRegistro().Validar();
-    if (!falla)
-        return true;
-    MsgBox(falla.mensaje, Icono::Advertencia, Botones::Aceptar, kTituloComun);
-    switch (falla.campo) {
+    switch (campo) {
     case Campo::Nombre: txtNombre_->setFocus(); break;
     case Campo::Porcentaje: txtPctje_->setFocus(); break;
     default: {
         // The row at fault, on its own tab.
-        const int pestana = falla.campo == Campo::Grupos ? 0 : falla.campo == Campo::Lineas ? 1 : 2;
+        const int pestana = campo == Campo::Grupos ? 0 : campo == Campo::Lineas ? 1 : 2;
         Grid *grid = pestana == 0 ? gridGrupos_ : pestana == 1 ? gridLineas_ : gridArticulos_;
         tab_->setCurrentIndex(pestana);
-        grid->SetCurCell(falla.fila, kPctje);
+        grid->SetCurCell(fila, kPctje);
         grid->setFocus();
         break;
     }
     }
-    return false;
 }
 
 bool PoliticasMonedero::GuardarRegistro()

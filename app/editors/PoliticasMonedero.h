@@ -51,6 +51,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // Focus on the field or grid row a check pointed at.
+    void senalarFalla(RegistroPolitica::Campo campo, int fila);
     void conectarGrid(Grid *grid, const QString &requeridos);
     int columnaPorcentaje(const Grid *grid) const;
     void teclaAbajo(Grid *grid, const QString &requeridos, int *tecla);

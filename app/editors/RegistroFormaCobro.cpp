@@ -50,6 +50,28 @@ QStringList RegistroFormaCobro::Sentencias(qint64 marcada) const
     return s;
 }
 
+QString RegistroFormaCobro::FormaQuePierdeMarca() const
+{
+    if (!datos.usarMonedero)
+        return {};
+    // The committed mark, on a connection of its own, as the save reads it.
+    const qint64 marcada = db::ValorEntero(db::F_ObtenerDato(
+        QStringLiteral("SELECT FORMA_COBRO_ID FROM KVR_FORMA_COBRO_MONEDERO"), QStringLiteral("FORMA_COBRO_ID")));
+    if (marcada <= 0 || (estado != ESTADO_NUEVO && marcada == datos.id))
+        return {};
+    const QString nombre = db::F_ObtenerDato(QStringLiteral("SELECT NOMBRE FROM FORMAS_COBRO WHERE FORMA_COBRO_ID = ")
+                                                 + QString::number(marcada),
+                                             QStringLiteral("NOMBRE"));
+    return nombre.trimmed().isEmpty() ? QString::number(marcada) : nombre.trimmed();
+}
+
+QString RegistroFormaCobro::PreguntaCambioMarca(const QString &pierde) const
+{
+    return QStringLiteral("«%1» es la forma de cobro del monedero. Si guarda, «%1» dejará de usarse para el "
+                          "monedero y los pagos con «%2» gastarán el saldo de los clientes.\n\n¿Desea continuar?")
+        .arg(pierde, datos.nombre.trimmed());
+}
+
 bool RegistroFormaCobro::Guardar()
 {
     if (!PrepararGuardado(estado, datos.id))

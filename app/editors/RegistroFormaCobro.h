@@ -47,6 +47,12 @@ public:
     // committed wallet mark (0 none); unchecking removes the mark only when it
     // is this method's own.
     QStringList Sentencias(qint64 marcada) const;
+    // The name of the method that holds the committed wallet mark when saving
+    // this one would take it away (this one ticked, another marked); empty
+    // otherwise. The window asks before such a save.
+    QString FormaQuePierdeMarca() const;
+    // The question asked then: it names the method that loses the mark.
+    QString PreguntaCambioMarca(const QString &pierde) const;
     // A new method takes its id from the ERP first; the committed mark is
     // read on a connection of its own; then every statement runs in one
     // transaction, committed only when all succeeded (failures shown).

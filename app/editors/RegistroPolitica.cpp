@@ -125,10 +125,39 @@ RegistroPolitica::Falla RegistroPolitica::Validar() const
                 {SetPolitica::Lineas, Campo::Lineas, datos.lineas},
                 {SetPolitica::Articulos, Campo::Articulos, datos.articulos}};
     for (const auto &s : sets)
-        for (const PorcentajeRenglon &r : s.renglones)
+        for (const PorcentajeRenglon &r : s.renglones) {
             // A row the save skips is not checked either.
-            if (RenglonSeGuarda(s.set, r) && !PorcentajeCabe(r.pctje))
+            if (!RenglonSeGuarda(s.set, r))
+                continue;
+            // A blank would be saved as 0 % and override the line's and the policy's percentage.
+            if (r.vacio)
+                return {s.campo, r.fila, kMsgPorcentajeRenglonVacio};
+            if (!PorcentajeCabe(r.pctje))
                 return {s.campo, r.fila, MensajePorcentaje(r.pctje)};
+        }
+    return {};
+}
+
+RegistroPolitica::Falla RegistroPolitica::PorcentajeMayorA100() const
+{
+    const auto pregunta = [](float pctje) {
+        return QStringLiteral("El porcentaje del monedero es de %1 %: cada compra daría al cliente más saldo del "
+                              "que pagó.\n\n¿Desea guardarlo así?")
+            .arg(QString::number(static_cast<double>(pctje)));
+    };
+    if (datos.pctje > 100.0f)
+        return {Campo::Porcentaje, 0, pregunta(datos.pctje)};
+    const struct {
+        SetPolitica set;
+        Campo campo;
+        const QList<PorcentajeRenglon> &renglones;
+    } sets[] = {{SetPolitica::Grupos, Campo::Grupos, datos.grupos},
+                {SetPolitica::Lineas, Campo::Lineas, datos.lineas},
+                {SetPolitica::Articulos, Campo::Articulos, datos.articulos}};
+    for (const auto &s : sets)
+        for (const PorcentajeRenglon &r : s.renglones)
+            if (RenglonSeGuarda(s.set, r) && r.pctje > 100.0f)
+                return {s.campo, r.fila, pregunta(r.pctje)};
     return {};
 }
 

@@ -35,6 +35,10 @@ inline const QString kMsgNombrePolitica =
     QStringLiteral("El nombre de la Política ha sido indicado. Por favor indíquelo antes de continuar.");
 inline const QString kMsgNombrePoliticaLargo = QStringLiteral(
     "El nombre de la Política no puede tener más de 50 caracteres. Por favor corríjalo antes de continuar.");
+// A row the save would write has a blank percentage.
+inline const QString kMsgPorcentajeRenglonVacio =
+    QStringLiteral("El porcentaje del monedero del renglón está en blanco. Escriba el porcentaje (0 si el renglón "
+                   "no debe dar monedero) antes de continuar.");
 // A silent statement of the save failed with no translation of its own.
 inline const QString kMsgGuardarPoliticaFallo =
     QStringLiteral("No se pudo guardar la política. Por favor verifíque los datos antes de continuar.");
@@ -47,6 +51,7 @@ struct PorcentajeRenglon {
     QString clave;  // the article key (articles only)
     float pctje = 0;
     int fila = 0;   // the grid row it came from, to point at it
+    bool vacio = false; // the percentage cell is blank (a typed 0 is not)
 };
 
 // Whether the save writes the row: groups and lines need an id above 1,
@@ -87,8 +92,13 @@ public:
     QDateTime cuando;  // the audit time; the save takes the current time when it is not set
 
     // The first check that fails: the name, the general percentage, then the
-    // percentage of every row the save would write, set by set.
+    // percentage of every row the save would write, set by set (blank or out
+    // of range).
     Falla Validar() const;
+    // The first percentage above 100 (the general one, then the rows the save
+    // would write), with the question the window asks before saving it; no
+    // Falla when there is none.
+    Falla PorcentajeMayorA100() const;
     // The insert of a new policy or the update of an existing one (which
     // leaves the audit columns as they are).
     QString SentenciaCabecera() const;

@@ -3,6 +3,7 @@
 #include "config/Configuracion.h"
 #include "db/EstadoConexion.h"
 #include "main/Grid.h"
+#include "monedero/Movimientos.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -35,6 +36,10 @@ constexpr Alineacion D = Alineacion::Derecha;
 constexpr TipoCelda T = TipoCelda::Texto;
 constexpr TipoCelda X = TipoCelda::Casilla;
 constexpr TipoCelda L = TipoCelda::Lista;
+// The screen's one date form, and money with the company's currency symbol
+// (the mark is replaced by the symbol when the columns are made).
+constexpr const char *kFecha = "dd/MM/yyyy";
+constexpr const char *kDinero = "\u00a4#,##0.00";
 
 const DefLista kListas[] = {
     {"LISTA_POLITICAS_MONEDERO",
@@ -53,23 +58,22 @@ const DefLista kListas[] = {
     {"LISTA_SALDOS_CLIENTES",
      {{"NOMBRE", "Nombre", 280, true, I, I, T, "", false},
       {"TIPO_CLIENTE", "Tipo de cliente", 170, true, I, I, T, "", false},
-      {"SALDO", "Saldo", 110, true, D, D, T, "", false, "0.00"},
-      {"FECHA_ULT_MOVTO", "Último movimiento", 130, true, C, C, T, "", false},
+      {"SALDO", "Saldo", 110, true, D, D, T, "", false, kDinero},
+      {"FECHA_ULT_MOVTO", "Último movimiento", 130, true, C, C, T, "", false, kFecha},
       {"CLIENTE_ID", "", -1, false, I, I, T, "", false}}},
     {"ESTADO_CUENTA_MONEDERO",
-     {{"FECHA", "Fecha", 90, true, C, C, T, "", false},
+     {{"FECHA", "Fecha", 90, true, C, C, T, "", false, kFecha},
       {"FOLIO", "Folio", 90, true, I, I, T, "", false},
       {"TIPO", "Documento", 130, true, I, I, T, "", false},
       {"LINEA", "Renglón", 60, true, D, D, T, "", false},
       {"ARTICULO", "Artículo", 230, true, I, I, T, "", false},
       {"PCTJE_MONEDERO", "Pctje", 60, true, D, D, T, "", false},
-      {"ABONO", "Abono", 90, true, D, D, T, "", false},
-      {"CARGO", "Cargo", 90, true, D, D, T, "", false},
-      {"SALDO", "Saldo", 100, true, D, D, T, "", false},
+      {"ABONO", "Abono", 90, true, D, D, T, "", false, kDinero},
+      {"CARGO", "Cargo", 90, true, D, D, T, "", false, kDinero},
+      {"SALDO", "Saldo", 100, true, D, D, T, "", false, kDinero},
       {"DOCTO_PV_ID", "", -1, false, I, I, T, "", false}}},
     {"LISTA_EMPRESAS",
-     {{"NOMBRE_CORTO", "Nombre", 200, true, I, I, T, "", false},
-      {"EMPRESA_ID", "ID", -1, false, I, I, T, "", false}}},
+     {{"NOMBRE_CORTO", "Nombre", 200, true, I, I, T, "", false}, {"EMPRESA_ID", "ID", -1, false, I, I, T, "", false}}},
     {"MONEDERO_GRUPOS",
      {{"GRUPO_LINEA_ID", "Nombre", 300, true, I, I, L, "CBOGRUPOS", false},
       {"PCTJE_MONEDERO", "Monedero (%)", 100, true, D, D, T, "", false},
@@ -138,8 +142,12 @@ void F_DefinirColumnas(Grid *grid, const QString &clave)
                 grid->SetColType(col, d.tipo, QString::fromLatin1(d.combo));
             if (d.defectoVacio)
                 grid->SetColDefault(col, QString(QLatin1String("")));
-            if (*d.formato)
-                grid->SetColFormat(col, QString::fromLatin1(d.formato));
+            if (*d.formato) {
+                QString formato = QString::fromUtf8(d.formato);
+                if (formato.startsWith(QChar(0xa4)))
+                    formato = SimboloMoneda() + formato.mid(1);
+                grid->SetColFormat(col, formato);
+            }
         }
         return;
     }

@@ -1,12 +1,16 @@
 #include "main/EstadoCuenta.h"
 
 #include "main/ConfigGrid.h"
+#include "main/ExportarGrid.h"
+#include "main/Graficas.h"
 #include "main/Grid.h"
 #include "main/Iconos.h"
 #include "ui/Mensajes.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QDir>
@@ -14,10 +18,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineSeries>
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -28,7 +36,7 @@ namespace sx {
 namespace {
 
 const QString kTitulo = QStringLiteral("Estado de cuenta del monedero");
-const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString &kFormatoFecha = kFormatoFechaPantalla;
 
 QLabel *etiqueta(const QString &nombre, QWidget *padre, bool negrita = false, qreal puntos = 9)
 {
@@ -48,6 +56,9 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(FuenteTahoma(9));
     resize(980, 640);
+    // Escape closes the window, wherever the focus is (a calendar that is open takes it first).
+    auto *cerrar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cerrar, &QShortcut::activated, this, &QWidget::close);
 
     auto *raiz = new QVBoxLayout(this);
 
@@ -55,6 +66,9 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     auto *cabecera = new QGridLayout;
     lblCliente_ = etiqueta(QStringLiteral("LblCliente"), this, true, 12);
     lblTipo_ = etiqueta(QStringLiteral("LblTipoCliente"), this);
+    // A long name or type wraps rather than widening the window.
+    lblCliente_->setWordWrap(true);
+    lblTipo_->setWordWrap(true);
     lblSaldo_ = etiqueta(QStringLiteral("LblSaldoActual"), this, true, 11);
     lblSaldo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cabecera->addWidget(lblCliente_, 0, 0);
@@ -68,10 +82,16 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
         f->setObjectName(nombre);
         f->setCalendarPopup(true);
         f->setDisplayFormat(kFormatoFecha);
+        // Enter and leaving the box apply the date; so does a day picked in the calendar.
+        connect(f, &QDateEdit::editingFinished, this, &VentanaEstadoCuenta::fechaEditada);
         return f;
     };
     desde_ = crearFecha(QStringLiteral("DtpDesde"));
     hasta_ = crearFecha(QStringLiteral("DtpHasta"));
+    for (QDateEdit *f : {desde_, hasta_})
+        if (QCalendarWidget *cal = f->calendarWidget())
+            connect(cal, &QCalendarWidget::clicked, this,
+                    [this] { QTimer::singleShot(0, this, [this] { fechaEditada(); }); });
     auto *lblDesde = new QLabel(QStringLiteral("&Desde:"), this);
     lblDesde->setBuddy(desde_);
     auto *lblHasta = new QLabel(QStringLiteral("&Hasta:"), this);
@@ -85,6 +105,10 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     exportar->setObjectName(QStringLiteral("CmdExportar"));
     connect(exportar, &QPushButton::clicked, this, [this] { Exportar(); });
     lblAnterior_ = etiqueta(QStringLiteral("LblSaldoAnterior"), this);
+    // Room for the longest balance line, so the window's least width shows it whole.
+    lblAnterior_->setMinimumWidth(
+        lblAnterior_->fontMetrics().horizontalAdvance(QStringLiteral("Saldo anterior al 00/00/0000: -$0,000,000.00"))
+        + 8);
     rango->addWidget(lblDesde);
     rango->addWidget(desde_);
     rango->addWidget(lblHasta);
@@ -100,6 +124,10 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     grid_->setObjectName(QStringLiteral("GridMovimientos"));
     F_ConfigurarGrid(grid_, kEstadoCuentaMonedero);
     grid_->SetEditable(false);
+    grid_->SetHeaderSort(true);
+    // The article takes the width the window gives; the other columns keep theirs.
+    if (const int art = grid_->ColIndex(QStringLiteral("ARTICULO")))
+        grid_->horizontalHeader()->setSectionResizeMode(art - 1, QHeaderView::Stretch);
     connect(grid_, &Grid::celdaActualCambiada, this, [this](int, int columna) {
         if (columna >= 1)
             grid_->SetSearchCol(columna);
@@ -112,15 +140,33 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     grafica_ = new QChartView(grafica, division);
     grafica_->setObjectName(QStringLiteral("GraficaSaldo"));
     grafica_->setRenderHint(QPainter::Antialiasing);
-    grafica_->setMinimumHeight(160);
+    grafica_->setMinimumHeight(180);
+    grafica_->viewport()->setMouseTracking(true);
+    grafica_->viewport()->installEventFilter(this);
+    grid_->setMinimumHeight(120);
     division->addWidget(grid_);
     division->addWidget(grafica_);
     division->setStretchFactor(0, 3);
     division->setStretchFactor(1, 2);
     raiz->addWidget(division, 1);
 
+    auto *pie = new QHBoxLayout;
     lblRegistros_ = etiqueta(QStringLiteral("LblRegistros"), this);
-    raiz->addWidget(lblRegistros_);
+    lblPuntero_ = etiqueta(QStringLiteral("LblPuntero"), this);
+    lblPuntero_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pie->addWidget(lblRegistros_);
+    pie->addWidget(lblPuntero_, 1);
+    raiz->addLayout(pie);
+    // The smallest size at which every control shows whole (fits a 1024x600 screen).
+    setMinimumSize(raiz->minimumSize().expandedTo(QSize(760, 480)));
+}
+
+VentanaEstadoCuenta::~VentanaEstadoCuenta()
+{
+    // The date boxes lose the focus while QWidget tears the window down; by then
+    // there is no statement left to read into.
+    desde_->disconnect(this);
+    hasta_->disconnect(this);
 }
 
 bool VentanaEstadoCuenta::AbrirCliente(int clienteId)
@@ -148,9 +194,9 @@ void VentanaEstadoCuenta::mostrar()
     lblCliente_->setText(estado_.Nombre());
     lblTipo_->setText(estado_.Tipo().isEmpty() ? QString()
                                                : QStringLiteral("Tipo de cliente: ") + estado_.Tipo());
-    lblSaldo_->setText(QStringLiteral("Saldo actual: ") + TextoImportePantalla(estado_.SaldoActual()));
+    lblSaldo_->setText(QStringLiteral("Saldo actual: ") + TextoDinero(estado_.SaldoActual()));
     lblAnterior_->setText(QStringLiteral("Saldo anterior al %1: %2")
-                              .arg(estado_.Desde().toString(kFormatoFecha), TextoImportePantalla(estado_.SaldoAnterior())));
+                              .arg(TextoFechaPantalla(estado_.Desde()), TextoDinero(estado_.SaldoAnterior())));
 
     grid_->SuspendDrawing();
     grid_->RemoveAllRows();
@@ -169,7 +215,8 @@ void VentanaEstadoCuenta::mostrar()
         QString articulo = m.claveArticulo;
         if (!m.articulo.isEmpty())
             articulo += (articulo.isEmpty() ? QString() : QStringLiteral(" - ")) + m.articulo;
-        const QVariant valores[] = {m.fecha.toString(kFormatoFecha),
+        // The date as a date, so the column sorts by it; the grid shows it dd/MM/yyyy.
+        const QVariant valores[] = {m.fecha,
                                     m.folio,
                                     TextoClase(m.clase),
                                     m.linea > 0 ? QString::number(m.linea) : QString(),
@@ -189,38 +236,86 @@ void VentanaEstadoCuenta::mostrar()
     grid_->ResumeDrawing();
     lblRegistros_->setText(QStringLiteral("No. de movimientos: ") + QString::number(grid_->RowCount()));
 
-    // The balance over time, one point per day with movements.
+    mostrarGrafica();
+}
+
+void VentanaEstadoCuenta::mostrarGrafica()
+{
+    // The balance over time as steps: it holds from one day with movements to the next.
     QChart *grafica = grafica_->chart();
     grafica->removeAllSeries();
     for (QAbstractAxis *eje : grafica->axes())
         grafica->removeAxis(eje);
+    lblPuntero_->clear();
+    const QVector<PuntoSaldo> puntos = estado_.PuntosSaldo();
+    grafica->setTitle(estado_.Movimientos().isEmpty() ? kSinMovimientos : QStringLiteral("Saldo del monedero"));
+    if (puntos.isEmpty())
+        return;
     auto *serie = new QLineSeries;
     serie->setName(QStringLiteral("Saldo"));
-    QList<QPointF> puntos;
+    serie->replace(PuntosEscalonados(puntos));
     double menor = 0, mayor = 0;
-    for (const PuntoSaldo &p : estado_.PuntosSaldo()) {
-        const double y = static_cast<double>(p.saldo) / 100.0;
-        puntos << QPointF(static_cast<qreal>(p.fecha.startOfDay().toMSecsSinceEpoch()), y);
-        menor = std::min(menor, y);
-        mayor = std::max(mayor, y);
+    for (const PuntoSaldo &p : puntos) {
+        menor = std::min(menor, static_cast<double>(p.saldo) / 100.0);
+        mayor = std::max(mayor, static_cast<double>(p.saldo) / 100.0);
     }
-    serie->replace(puntos);
     grafica->addSeries(serie);
-    auto *ejeX = new QDateTimeAxis;
-    ejeX->setFormat(QStringLiteral("MMM yyyy"));
-    ejeX->setRange(estado_.Desde().startOfDay(), estado_.Hasta().startOfDay());
-    auto *ejeY = new QValueAxis;
-    ejeY->setRange(menor, mayor > menor ? mayor * 1.05 : menor + 1);
-    ejeY->applyNiceNumbers();
-    ejeY->setLabelFormat(QStringLiteral("%.2f"));
+    const QString simbolo = SimboloMoneda();
+    QAbstractAxis *ejeX = EjeFechas(estado_.Desde().isValid() ? estado_.Desde() : puntos.first().fecha,
+                                    estado_.Hasta().isValid() ? estado_.Hasta() : puntos.last().fecha);
+    QAbstractAxis *ejeY = EjeDinero(
+        menor, mayor, simbolo.isEmpty() ? QStringLiteral("Saldo") : QStringLiteral("Saldo (%1)").arg(simbolo));
     grafica->addAxis(ejeX, Qt::AlignBottom);
     grafica->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeX);
     serie->attachAxis(ejeY);
 }
 
+QString VentanaEstadoCuenta::TextoEnPosicion(const QPoint &posicion) const
+{
+    QChart *grafica = grafica_->chart();
+    if (grafica->series().isEmpty())
+        return {};
+    const QPointF escena = grafica_->mapToScene(posicion);
+    const QPointF enGrafica = grafica->mapFromScene(escena);
+    if (!grafica->plotArea().contains(enGrafica))
+        return {};
+    const QPointF valor = grafica->mapToValue(enGrafica, grafica->series().first());
+    return TextoSaldoEn(estado_.PuntosSaldo(), FechaDeX(valor.x()), SimboloMoneda());
+}
+
+bool VentanaEstadoCuenta::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == grafica_->viewport()) {
+        if (evento->type() == QEvent::MouseMove) {
+            const QString texto = TextoEnPosicion(static_cast<QMouseEvent *>(evento)->position().toPoint());
+            lblPuntero_->setText(texto);
+            grafica_->viewport()->setToolTip(texto);
+        } else if (evento->type() == QEvent::Leave) {
+            lblPuntero_->clear();
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void VentanaEstadoCuenta::fechaEditada()
+{
+    if (isVisible()) // closing: the focus leaves the box, nothing to show
+        aplicarFechas();
+}
+
+void VentanaEstadoCuenta::aplicarFechas()
+{
+    const QDate desde = std::min(desde_->date(), hasta_->date());
+    const QDate hasta = std::max(desde_->date(), hasta_->date());
+    if (clienteId_ != 0 && (desde != estado_.Desde() || hasta != estado_.Hasta()))
+        Consultar();
+}
+
 bool VentanaEstadoCuenta::Exportar()
 {
+    // The file holds what the fields say: a range typed but not yet read is read first.
+    aplicarFechas();
     const QString sugerido =
         QDir::home().filePath(QStringLiteral("monedero_%1_%2.csv")
                                   .arg(clienteId_)
@@ -229,14 +324,12 @@ bool VentanaEstadoCuenta::Exportar()
                                                  QStringLiteral("Archivos CSV (*.csv)"));
     if (ruta.isEmpty())
         return false;
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || f.write(estado_.Csv().toUtf8()) < 0 || !f.flush()) {
-        MsgBox(QStringLiteral("No se pudo guardar el archivo %1: %2").arg(QDir::toNativeSeparators(ruta), f.errorString()),
+    QString error;
+    if (!GuardarCsvPantalla(grid_, ruta, &error)) {
+        MsgBox(QStringLiteral("No se pudo guardar el archivo %1: %2").arg(QDir::toNativeSeparators(ruta), error),
                Icono::Error, Botones::Aceptar, kTituloComun);
         return false;
     }
-    f.close();
     MsgBox(QStringLiteral("El estado de cuenta se guardó en %1.").arg(QDir::toNativeSeparators(ruta)),
            Icono::Informacion, Botones::Aceptar, kTituloComun);
     return true;

@@ -3,7 +3,10 @@
 #include "db/Driver.h"
 #include "main/GridModelo.h"
 #include "main/TextosConfigGrid.h"
+#include "ui/Entrada.h"
 
+#include <QCollator>
+#include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,10 +15,24 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace sx {
 
 namespace {
 constexpr int kAnchoPredeterminado = 80;
+
+// Spanish order: "Álvarez" before "Méndez"; case and accents only break ties.
+const QCollator &collator()
+{
+    static const QCollator c = [] {
+        QCollator x(QLocale(QLocale::Spanish, QLocale::Mexico));
+        x.setCaseSensitivity(Qt::CaseInsensitive);
+        return x;
+    }();
+    return c;
+}
+
 } // namespace
 
 Grid::Grid(QWidget *parent) : QTableView(parent)
@@ -52,6 +69,13 @@ Grid::Grid(QWidget *parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int seccion) {
         bool procesado = false;
         emit celdaDobleClic(0, seccion + 1, &procesado);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int seccion) {
+        if (!ordenEncabezado_)
+            return;
+        // The same column again reverses the order.
+        const bool mismo = orden_.size() == 1 && orden_.front().col == seccion + 1;
+        SortRows(seccion + 1, mismo && !orden_.front().desc);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int seccion, int, int nuevo) {
         if (seccion >= 0 && seccion < modelo_->columnas().size() && !isColumnHidden(seccion) && nuevo > 0)
@@ -433,9 +457,10 @@ int Grid::FindPrefix(int col, const QString &prefijo, int desde) const
     if (!colValida(col) || n == 0)
         return 0;
     const int inicio = (desde < 1 || desde > n) ? 1 : desde;
+    const QString clave = ClaveBusqueda(prefijo);
     for (int i = 0; i < n; ++i) {
         const int f = (inicio - 1 + i) % n + 1;
-        if (CellText(f, col).startsWith(prefijo, Qt::CaseInsensitive))
+        if (ClaveBusqueda(CellText(f, col)).startsWith(clave))
             return f;
     }
     return 0;
@@ -557,8 +582,29 @@ bool Grid::SetSortText(const QString &texto)
     }
     orden_ = std::move(orden);
     ordenTexto_ = texto.trimmed();
+    if (orden_.empty())
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        horizontalHeader()->setSortIndicator(orden_.front().col - 1,
+                                             orden_.front().desc ? Qt::DescendingOrder : Qt::AscendingOrder);
     aplicarOrden();
     return true;
+}
+
+void Grid::SortRows(int col, bool desc)
+{
+    if (!colValida(col))
+        return;
+    orden_ = {{col, desc}};
+    horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    aplicarOrden();
+}
+
+void Grid::SetHeaderSort(bool activo)
+{
+    ordenEncabezado_ = activo;
+    horizontalHeader()->setSectionsClickable(activo);
+    horizontalHeader()->setSortIndicatorShown(activo);
 }
 
 void Grid::aplicarOrden()
@@ -567,20 +613,48 @@ void Grid::aplicarOrden()
         return;
     if (editor_)
         CancelEdit();
-    modelo_->ordenar([this](int a, int b) {
-        for (const Orden &o : orden_) {
-            const QString ta = modelo_->texto(a, o.col - 1);
-            const QString tb = modelo_->texto(b, o.col - 1);
-            bool okA = false, okB = false;
-            const double da = QLocale::c().toDouble(ta, &okA);
-            const double db = QLocale::c().toDouble(tb, &okB);
+    // Each row's keys are made once: a collation key per text, the number,
+    // the date; the sort then only compares them.
+    struct Clave {
+        bool vacia = true;
+        bool esNumero = false;
+        double numero = 0;
+        QDate fecha;
+        std::optional<QCollatorSortKey> texto;
+    };
+    const int n = RowCount();
+    std::vector<std::vector<Clave>> claves(orden_.size(), std::vector<Clave>(n));
+    for (size_t k = 0; k < orden_.size(); ++k) {
+        const int c = orden_[k].col - 1;
+        const bool fechas = EsFormatoFecha(modelo_->columnas()[c].formato);
+        for (int f = 0; f < n; ++f) {
+            Clave &clave = claves[k][f];
+            const QString t = modelo_->texto(f, c);
+            clave.vacia = t.isEmpty();
+            if (clave.vacia)
+                continue;
+            const QVariant &v = modelo_->valor(f, c);
+            if (fechas)
+                clave.fecha = FechaGrid(v);
+            clave.esNumero = NumeroGrid(v, &clave.numero);
+            clave.texto = collator().sortKey(t);
+        }
+    }
+    modelo_->ordenar([this, &claves](int a, int b) {
+        for (size_t k = 0; k < orden_.size(); ++k) {
+            const Clave &ca = claves[k][a];
+            const Clave &cb = claves[k][b];
             int cmp = 0;
-            if (okA && okB)
-                cmp = da < db ? -1 : (da > db ? 1 : 0);
+            if (ca.vacia || cb.vacia)
+                cmp = ca.vacia == cb.vacia ? 0 : (ca.vacia ? -1 : 1); // blanks first
+            else if (ca.fecha.isValid() && cb.fecha.isValid())
+                cmp = ca.fecha < cb.fecha ? -1 : (cb.fecha < ca.fecha ? 1 : 0);
+            else if (ca.esNumero && cb.esNumero)
+                cmp = ca.numero < cb.numero ? -1 : (ca.numero > cb.numero ? 1 : 0);
             else
-                cmp = ta.compare(tb, Qt::CaseInsensitive);
+                cmp = ca.texto->compare(*cb.texto);
             if (cmp != 0)
-                return o.desc ? cmp > 0 : cmp < 0;
+                return orden_[k].desc ? cmp > 0 : cmp < 0;
         }
         return false;
     });

@@ -146,7 +146,8 @@ public:
     int FindRow(const QString &key, const QString &texto, int desde = 1,
                 Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // First row, searching from `desde` onwards and wrapping, whose displayed text
-    // starts with prefijo (case-insensitive); 0 when none. Type-ahead uses it.
+    // starts with prefijo, case and accents ignored ("mon" finds "Mónica"); 0 when
+    // none. Type-ahead uses it.
     int FindPrefix(int col, const QString &prefijo, int desde = 1) const;
     // Type-ahead search on a column (0 switches it off): typed characters move
     // the current row to the first row that starts with what was typed.
@@ -184,6 +185,13 @@ public:
     QString ColLayout() const;
     bool SetSortText(const QString &texto); // also sorts the rows now
     QString SortText() const { return ordenTexto_; }
+    // Sorts the rows now by one column and keeps that order for later fills
+    // (the stored sort text stays as it was). Numbers compare as numbers, dates
+    // as dates, text in Spanish order with case and accents ignored.
+    void SortRows(int col, bool desc = false);
+    // A click on a column header sorts by it; a second click reverses the order.
+    void SetHeaderSort(bool activo);
+    bool HeaderSort() const { return ordenEncabezado_; }
 
     // ---- cell editor ----
     bool Editing() const;
@@ -246,6 +254,7 @@ private:
     std::vector<std::unique_ptr<ListaCombo>> combos_;
     LineasGrid lineas_ = LineasGrid::Ambas;
     bool editable_ = true;
+    bool ordenEncabezado_ = false;
     int suspensiones_ = 0;
     int colBusqueda_ = 0;
     QString prefijo_;

@@ -1,6 +1,8 @@
 #include "main/GridModelo.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace sx {
@@ -67,22 +70,51 @@ Qt::Alignment AlineacionQt(Alineacion a)
     }
 }
 
+bool EsFormatoFecha(const QString &formato) { return formato.contains(QLatin1String("yyyy")); }
+
+QDate FechaGrid(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+}
+
+bool NumeroGrid(const QVariant &v, double *d) { return comoNumero(v, d); }
+
 QString TextoValorGrid(const QVariant &v, const QString &formato)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    if (!formato.isEmpty()) {
+    if (EsFormatoFecha(formato)) {
+        // Dates are held as dates or ISO text (so they sort) and shown in the screen's one form.
+        const QDate fecha = FechaGrid(v);
+        if (fecha.isValid())
+            return fecha.toString(formato);
+    } else if (!formato.isEmpty()) {
         double d = 0;
-        if (comoNumero(v, &d)) {
-            const int punto = formato.indexOf(QLatin1Char('.'));
+        // What comes before the digits' pattern is a literal prefix, e.g. a currency symbol.
+        qsizetype inicioPatron = 0;
+        while (inicioPatron < formato.size() && formato[inicioPatron] != QLatin1Char('#')
+               && formato[inicioPatron] != QLatin1Char('0'))
+            ++inicioPatron;
+        const QString prefijo = formato.left(inicioPatron);
+        const QString patron = formato.mid(inicioPatron);
+        if (!patron.isEmpty() && comoNumero(v, &d)) {
+            const int punto = patron.indexOf(QLatin1Char('.'));
             int decimales = 0;
             if (punto >= 0)
-                for (int i = punto + 1; i < formato.size() && (formato[i] == QLatin1Char('0') || formato[i] == QLatin1Char('#')); ++i)
+                for (int i = punto + 1;
+                     i < patron.size() && (patron[i] == QLatin1Char('0') || patron[i] == QLatin1Char('#')); ++i)
                     ++decimales;
             QLocale loc = QLocale::c();
-            loc.setNumberOptions(formato.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions
+            loc.setNumberOptions(patron.contains(QLatin1Char(',')) ? QLocale::DefaultNumberOptions
                                                                    : QLocale::OmitGroupSeparator);
-            return loc.toString(d, 'f', decimales);
+            QString numero = loc.toString(std::abs(d), 'f', decimales);
+            // A value that rounds to zero shows no sign.
+            const bool negativo = d < 0 && numero.contains(QRegularExpression(QStringLiteral("[1-9]")));
+            return (negativo ? QStringLiteral("-") : QString()) + prefijo + numero;
         }
     }
     if (v.typeId() == QMetaType::Bool)

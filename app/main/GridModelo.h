@@ -35,8 +35,16 @@ struct FilaGrid {
     QHash<int, EstiloCelda> estilos; // by 0-based column; empty for most rows
 };
 
-// Text of a value as the grid shows it, with an optional numeric format.
+// Text of a value as the grid shows it, with an optional format: numeric
+// ("0.00", "#,##0.00", a literal prefix such as a currency symbol before the
+// digits: "$#,##0.00") or a date form containing "yyyy" ("dd/MM/yyyy") for
+// values held as dates or ISO text.
 QString TextoValorGrid(const QVariant &v, const QString &formato = QString());
+bool EsFormatoFecha(const QString &formato);
+// A cell value as a date (QDate, or text starting yyyy-mm-dd); null when it is none.
+QDate FechaGrid(const QVariant &v);
+// A value as a number: numeric variants, or text that reads as a number with a point.
+bool NumeroGrid(const QVariant &v, double *d);
 // Same value for a drop-down item and a cell: numbers compare as numbers.
 bool MismoValorGrid(const QVariant &a, const QVariant &b);
 

@@ -54,6 +54,9 @@ void cargarLista(Grid *grid, const QString &clave)
             if (rs.recordCount() > 0) {
                 rs.setSort(QStringLiteral("NOMBRE ASC"));
                 grid->FillFromRS(rs);
+                // Names in Spanish order ("Álvarez" before "Méndez"), unless the user stored an order.
+                if (grid->SortText().isEmpty())
+                    grid->SortRows(grid->ColIndex(QStringLiteral("NOMBRE")));
             }
         } catch (const db::DbError &) {
             // Every list query has NOMBRE; nothing more to do if the rows cannot be read.

@@ -8,6 +8,7 @@
 #include "main/Grid.h"
 #include "main/Iconos.h"
 #include "main/EstadoCuenta.h"
+#include "main/Graficas.h"
 #include "main/Listas.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QCursor>
 #include <limits>
 
 namespace sx {
@@ -65,10 +68,13 @@ constexpr int kAltoBarra = 44;
 constexpr int kAltoTitulo = 34;
 constexpr int kAltoEstado = 24;
 constexpr int kAnchoMenu = 210;
+// The navigation panel's heading and its four list buttons.
+constexpr int kAltoMenuListas = 30 + 226;
 
 const QString kTituloVentana = QStringLiteral("::. Saldexa para Microsip ver. 3.3 .::");
 const QString kTituloInicio = QStringLiteral("Sistema de Saldexa");
 const QString kTextoRegistros = QStringLiteral("No. de registros: ");
+const QString kTituloGraficaMeses = QStringLiteral("Abonos y pagos con monedero de los últimos 12 meses");
 
 // Each band is styled on its own: a style sheet above the list grid would
 // override the fonts the grid settings give it.
@@ -164,6 +170,13 @@ Principal::Principal(QWidget *parent) : QMainWindow(parent)
     crearControles();
     CargarCifrasInicio();
 
+    // The smallest client area at which the home view's boxes, the navigation
+    // panel and the toolbar all show whole; it fits a 1024x600 screen.
+    const int arribaCuerpo = kAltoBarra + kAltoTitulo;
+    const QSize inicio = pictureImagen_->layout()->minimumSize();
+    centralWidget()->setMinimumSize(std::max(kAnchoMenu + 8 + inicio.width(), 640),
+                                    arribaCuerpo + kAltoEstado + std::max(inicio.height(), kAltoMenuListas));
+
     // Margins are recorded against the designed client area, then kept on every resize.
     centralWidget()->resize(kAnchoDiseno, kAltoDiseno);
     F_AnclarControles(this);
@@ -243,7 +256,8 @@ void Principal::crearControles()
     lblSystem_ = new QLabel(kTituloInicio, banda);
     lblSystem_->setObjectName(QStringLiteral("LblSystem"));
     lblSystem_->setFont(FuenteTahoma(13, true));
-    lblSystem_->setGeometry(14, 0, 760, kAltoTitulo);
+    // Within the title band at the window's least width.
+    lblSystem_->setGeometry(14, 0, 600, kAltoTitulo);
     lblSystem_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     const int arribaCuerpo = kAltoBarra + kAltoTitulo;
@@ -388,13 +402,15 @@ void Principal::crearInicio()
     v->addLayout(cifras);
 
     auto *grafica = new QChart;
-    grafica->setTitle(QStringLiteral("Abonos y pagos con monedero de los últimos 12 meses"));
+    grafica->setTitle(kTituloGraficaMeses);
     grafica->setBackgroundRoundness(4);
     grafica->legend()->setAlignment(Qt::AlignBottom);
     graficaMeses_ = new QChartView(grafica, pictureImagen_);
     graficaMeses_->setObjectName(QStringLiteral("GraficaMeses"));
     graficaMeses_->setRenderHint(QPainter::Antialiasing);
     graficaMeses_->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Room for twelve slanted month labels and a few bars.
+    graficaMeses_->setMinimumSize(380, 200);
     v->addWidget(graficaMeses_, 1);
 
     lblAvisoInicio_ = textoInicio(pictureImagen_, QStringLiteral("LblAvisoInicio"), 9, false, "#6b7684");
@@ -421,18 +437,24 @@ void Principal::CargarCifrasInicio()
                                                 "empresa. Elija una lista en el panel de la izquierda."));
         return;
     }
-    lblTotalSaldos_->setText(TextoImportePantalla(cifras.totalSaldos));
+    lblTotalSaldos_->setText(TextoDinero(cifras.totalSaldos));
     lblClientesConSaldo_->setText(QString::number(cifras.clientesConSaldo));
     lblAvisoInicio_->setText(QStringLiteral("Elija una lista en el panel de la izquierda."));
 
-    static const char *const kMeses[] = {"ene", "feb", "mar", "abr", "may", "jun",
-                                         "jul", "ago", "sep", "oct", "nov", "dic"};
+    bool hayMovimientos = false;
+    for (const MesMonedero &m : cifras.meses)
+        hayMovimientos = hayMovimientos || m.abonos != 0 || m.pagos != 0;
+    grafica->setTitle(hayMovimientos ? kTituloGraficaMeses : kSinMovimientos);
+    if (!hayMovimientos)
+        return;
+
     auto *abonos = new QBarSet(QStringLiteral("Abonos ganados"));
     auto *pagos = new QBarSet(QStringLiteral("Pagos con monedero"));
     abonos->setColor(QColor(0x3b, 0x7c, 0xc0));
     pagos->setColor(QColor(0xe0, 0x8a, 0x2e));
     QStringList meses;
     double mayor = 0, menor = 0;
+    const QLocale idioma;
     for (const MesMonedero &m : cifras.meses) {
         const double a = static_cast<double>(m.abonos) / 100.0;
         const double p = static_cast<double>(m.pagos) / 100.0;
@@ -440,8 +462,7 @@ void Principal::CargarCifrasInicio()
         *pagos << p;
         mayor = std::max({mayor, a, p});
         menor = std::min({menor, a, p});
-        meses << QStringLiteral("%1 %2").arg(QLatin1String(kMeses[m.mes.month() - 1])).arg(m.mes.year() % 100, 2, 10,
-                                                                                            QLatin1Char('0'));
+        meses << idioma.toString(m.mes, QStringLiteral("MMM yy"));
     }
     auto *serie = new QBarSeries;
     serie->append(abonos);
@@ -449,16 +470,27 @@ void Principal::CargarCifrasInicio()
     grafica->addSeries(serie);
     auto *ejeX = new QBarCategoryAxis;
     ejeX->append(meses);
-    auto *ejeY = new QValueAxis;
-    ejeY->setRange(menor, mayor > 0 ? mayor * 1.1 : 1);
-    ejeY->applyNiceNumbers();
-    ejeY->setLabelFormat(QStringLiteral("%.0f"));
+    const QString simbolo = SimboloMoneda();
+    QValueAxis *ejeY =
+        EjeDinero(menor, mayor, simbolo.isEmpty() ? QString() : QStringLiteral("Importe (%1)").arg(simbolo));
     // Twelve month labels fit a narrow window only on a slant.
     ejeX->setLabelsAngle(-45);
     grafica->addAxis(ejeX, Qt::AlignBottom);
     grafica->addAxis(ejeY, Qt::AlignLeft);
     serie->attachAxis(ejeX);
     serie->attachAxis(ejeY);
+    // The month and the amount of the bar under the pointer.
+    connect(serie, &QBarSeries::hovered, graficaMeses_, [this, meses, simbolo](bool dentro, int i, QBarSet *set) {
+        const QString texto = dentro && i >= 0 && i < meses.size()
+            ? QStringLiteral("%1 · %2: %3")
+                  .arg(meses[i], set->label(), TextoDinero(std::llround(set->at(i) * 100.0), simbolo))
+            : QString();
+        graficaMeses_->setToolTip(texto);
+        if (texto.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), texto, graficaMeses_);
+    });
 }
 
 void Principal::MostrarLista(const QString &clave)
@@ -486,6 +518,8 @@ void Principal::F_CargarLista()
 {
     grid_->SuspendDrawing();
     F_ConfigurarGrid(grid_, clave_);
+    // The lists are read only: a header click sorts them.
+    grid_->SetHeaderSort(true);
     pictureImagen_->hide();
     if (clave_ == kListaPoliticas)
         F_CargarListaPoliticas(grid_);
@@ -497,14 +531,17 @@ void Principal::F_CargarLista()
         CargarListaSaldosClientes(grid_);
     panel2_->clear();
     if (clave_ == kListaSaldosClientes)
-        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoImportePantalla(TotalSaldosLista(grid_)));
+        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoDinero(TotalSaldosLista(grid_)));
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     grid_->ResumeDrawing();
 }
 
 void Principal::MostrarInicio()
 {
-    // The home panel first: the count of the last list stays in the status bar.
+    // The home view has its own banner; the last list's count and total go.
+    lblSystem_->setText(kTituloInicio);
+    panel1_->clear();
+    panel2_->clear();
     pictureImagen_->show();
     grid_->RemoveAllRows();
     grid_->hide();

@@ -105,6 +105,40 @@ QString TextoImportePantalla(qint64 c)
     return t;
 }
 
+QString TextoFechaPantalla(const QDate &fecha)
+{
+    return fecha.isValid() ? fecha.toString(kFormatoFechaPantalla) : QString();
+}
+
+QString SimboloMoneda()
+{
+    // One read per company database: the symbol does not change while it is open.
+    static QString clave, simbolo;
+    const QString actual = db::F_CadenaConexion(db::BD_EMPRESA);
+    if (actual == clave && !clave.isEmpty())
+        return simbolo;
+    db::Conexion c;
+    QString leido;
+    if (!conectar(c, false)
+        || !recorrer(
+            c, QStringLiteral("SELECT FIRST 1 SIMBOLO FROM MONEDAS WHERE ES_PREDET = 'S' ORDER BY MONEDA_ID"),
+            [&](const db::Recordset &rs) { leido = rs.campo(0).aTexto().trimmed(); }, false))
+        return {};
+    clave = actual;
+    simbolo = leido;
+    return simbolo;
+}
+
+QString TextoDinero(qint64 centavos, const QString &simbolo)
+{
+    const QString t = TextoImportePantalla(centavos < 0 ? -centavos : centavos);
+    return (centavos < 0 ? QStringLiteral("-") : QString()) + simbolo + t;
+}
+
+QString TextoDinero(qint64 centavos) { return TextoDinero(centavos, SimboloMoneda()); }
+
+QString FormatoDinero() { return SimboloMoneda() + QStringLiteral("#,##0.00"); }
+
 QString CampoCsv(const QString &texto)
 {
     if (!texto.contains(QLatin1Char(',')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
@@ -145,8 +179,8 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas)
                     [&](const db::Recordset &rs) {
                         SaldoCliente s;
                         s.clienteId = static_cast<int>(rs.campo(QStringLiteral("CLIENTE_ID")).aEntero());
-                        s.nombre = rs.campo(QStringLiteral("NOMBRE")).aTexto();
-                        s.tipo = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto();
+                        s.nombre = rs.campo(QStringLiteral("NOMBRE")).aTexto().trimmed();
+                        s.tipo = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto().trimmed();
                         s.saldo = centavos(rs.campo(QStringLiteral("SALDO")));
                         s.ultimoMovto = fechaDe(rs.campo(QStringLiteral("FECHA_ULT_MOVTO")));
                         filas.append(s);
@@ -196,8 +230,8 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                       + id,
                   [&](const db::Recordset &rs) {
                       existe = true;
-                      nombre_ = rs.campo(QStringLiteral("NOMBRE")).aTexto();
-                      tipo_ = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto();
+                      nombre_ = rs.campo(QStringLiteral("NOMBRE")).aTexto().trimmed();
+                      tipo_ = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto().trimmed();
                       saldoActual_ = centavos(rs.campo(QStringLiteral("SALDO")));
                   }))
         return false;
@@ -241,8 +275,8 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
         const bool conLinea = !rs.campo(QStringLiteral("DOCTO_PV_DET_ID")).esNulo();
         if (conLinea) {
             m.linea = static_cast<int>(rs.campo(QStringLiteral("POSICION")).aEntero());
-            m.claveArticulo = rs.campo(QStringLiteral("CLAVE_ARTICULO")).aTexto();
-            m.articulo = rs.campo(QStringLiteral("ARTICULO")).aTexto();
+            m.claveArticulo = rs.campo(QStringLiteral("CLAVE_ARTICULO")).aTexto().trimmed();
+            m.articulo = rs.campo(QStringLiteral("ARTICULO")).aTexto().trimmed();
             m.pctje = rs.campo(QStringLiteral("PCTJE_MONEDERO")).aTexto();
         }
         m.abono = centavos(rs.campo(QStringLiteral("ENTRADAS_IMPORTE")));

@@ -17,6 +17,19 @@ namespace sx {
 QString TextoImporte(qint64 centavos);
 // What windows show: -123456789 -> "-1,234,567.89". Files and the command line keep TextoImporte.
 QString TextoImportePantalla(qint64 centavos);
+// The one date form on screen: 29/10/2026.
+inline const QString kFormatoFechaPantalla = QStringLiteral("dd/MM/yyyy");
+QString TextoFechaPantalla(const QDate &fecha);
+// The company's currency symbol: SIMBOLO of its default currency (MONEDAS,
+// ES_PREDET = 'S'), read once per company database; empty when there is none
+// or it cannot be read (nothing is shown).
+QString SimboloMoneda();
+// The one money form on screen: the symbol before the grouped amount, the sign
+// first: -123456 with "$" -> "-$1,234.56".
+QString TextoDinero(qint64 centavos, const QString &simbolo);
+QString TextoDinero(qint64 centavos);
+// The grid's display format for money columns: the symbol, then "#,##0.00".
+QString FormatoDinero();
 // One CSV field: quoted (quotes doubled) when it holds a comma, a quote or a line break.
 QString CampoCsv(const QString &texto);
 // Fields joined by commas, ended by CR LF.

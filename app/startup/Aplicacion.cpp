@@ -14,6 +14,7 @@ void PrepararAplicacion()
 {
     QApplication::setApplicationName(QStringLiteral("Saldexa"));
     QApplication::setOrganizationName(QStringLiteral("Telvoro"));
+    FijarIdiomaEspanol();
     CargarTraduccionesQt();
     // The forms are designed for Tahoma; a similar sans serif stands in where it is missing.
     QApplication::setFont(FuenteTahoma(9));

@@ -4,8 +4,8 @@
 
 namespace sx {
 
-// Name and organisation (they place the per-user settings), Qt's Spanish
-// texts, the forms' font, the window icon and the editors' openers.
+// Name and organisation (they place the per-user settings), the es_MX
+// locale and Qt's Spanish texts, the forms' font, the window icon and the editors' openers.
 void PrepararAplicacion();
 
 } // namespace sx

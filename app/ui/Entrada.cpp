@@ -144,6 +144,18 @@ void seleccionar(QComboBox *combo, int i)
 
 } // namespace
 
+QString ClaveBusqueda(const QString &texto)
+{
+    // Decomposed, the accents are separate marks that can be dropped.
+    const QString d = texto.normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(d.size());
+    for (const QChar ch : d)
+        if (ch.category() != QChar::Mark_NonSpacing)
+            r += ch;
+    return r.toCaseFolded();
+}
+
 void F_AutocompletarCombo(QComboBox *combo, int codigoTecla)
 {
     if (!combo || bloqueado(combo))
@@ -170,9 +182,10 @@ void F_AutocompletarCombo(QComboBox *combo, int codigoTecla)
         break;
     }
     }
-    const QString buscado = prefijo.toUpper();
+    // Accents and case aside: "credito" completes "Crédito".
+    const QString buscado = ClaveBusqueda(prefijo);
     for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).left(prefijo.length()).toUpper() == buscado) {
+        if (ClaveBusqueda(combo->itemText(i).left(prefijo.length())) == buscado) {
             seleccionar(combo, i);
             break;
         }

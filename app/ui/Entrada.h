@@ -37,6 +37,9 @@ void F_SeleccionarTexto(QWidget *control);
 bool F_TeclaCombo(QComboBox *combo, int &tecla);
 // Completes the combo's text from its list on key release (see Entrada.cpp).
 void F_AutocompletarCombo(QComboBox *combo, int codigoTecla);
+// A text as type-ahead and search compare it: accents dropped, case folded
+// ("Mónica" and "MONICA" give the same key).
+QString ClaveBusqueda(const QString &texto);
 // Keeps the combo's text only when it is exactly a list item.
 void F_ValidarCombo(QComboBox *combo);
 // First item whose text equals texto (exact); with an empty texto, the first

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace sx {
@@ -19,6 +20,13 @@ QTranslator *CargarTraduccionesQt()
         return nullptr;
     }
     return traductor;
+}
+
+void FijarIdiomaEspanol()
+{
+    // Widgets and charts take the default locale when they are made, so this
+    // runs before the first window.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
 }
 
 } // namespace sx

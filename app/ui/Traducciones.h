@@ -1,6 +1,7 @@
 #pragma once
+// The program speaks Spanish (Mexico) whatever the machine's locale says:
 // Qt's own texts (message box buttons, the context menus of text fields, the
-// standard dialogs) in Spanish, like the rest of the program.
+// standard dialogs), month and day names, calendars and numbers.
 class QTranslator;
 
 namespace sx {
@@ -9,5 +10,9 @@ namespace sx {
 // on the application. The translator belongs to the application; nullptr when
 // the catalogue is not there (the texts then stay in English).
 QTranslator *CargarTraduccionesQt();
+
+// Makes es_MX the default locale of everything created from now on (dates,
+// calendars, chart axes, numbers), whatever LANG and LC_* say.
+void FijarIdiomaEspanol();
 
 } // namespace sx

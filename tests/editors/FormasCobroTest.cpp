@@ -180,9 +180,13 @@ TEST_F(PruebaFormasCobro, NuevaConTecladoSeGuardaMarcadaYEsLaUnicaMarca)
     ASSERT_TRUE(ConFoco(casilla(e)));
     pulsar(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_TRUE(casilla(e)->isChecked());
+    // Taking the mark from "Efectivo" is asked first.
+    mensajes->responder(Respuesta::Si);
     pulsar(Qt::Key_F5);
 
-    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_TRUE(
+        mensajes->mostrados[0].texto.startsWith(QStringLiteral("«Efectivo» es la forma de cobro del monedero.")));
     const int id = forma(QStringLiteral("Vale d'Oro"));
     ASSERT_GT(id, 0);
     EXPECT_EQ(campo(id, QStringLiteral("TIPO")), QStringLiteral("C"));
@@ -219,9 +223,11 @@ TEST_F(PruebaFormasCobro, MarcarBMientrasAEstaMarcadaDejaSoloB)
     clic(e, QStringLiteral("BtnModificar"));
     clicCasilla(casilla(e));
     ASSERT_TRUE(casilla(e)->isChecked());
+    mensajes->responder(Respuesta::Si);
     QTest::keyClick(e, Qt::Key_F6);
 
-    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(mensajes->mostrados[0].icono, Icono::Pregunta);
     EXPECT_EQ(marcas(), QStringList{QString::number(b) + QStringLiteral(":S")});
     EXPECT_EQ(marcaEnLista(a), QStringLiteral("0"));
     EXPECT_EQ(marcaEnLista(b), QStringLiteral("1"));
@@ -430,8 +436,11 @@ TEST_P(FalloAlGuardar, NoSeGuardaNadaYLaVentanaSigueIgual)
     }
     clicCasilla(casilla(e));
     const int id = e->RegistroId();
+    mensajes->responder(Respuesta::Si); // the mark moves from "Efectivo"
     clic(e, QStringLiteral("BtnGuardaryCerrar"));
 
+    ASSERT_FALSE(mensajes->mostrados.isEmpty());
+    EXPECT_EQ(mensajes->mostrados.takeFirst().icono, Icono::Pregunta);
     ASSERT_NO_FATAL_FAILURE(esperarExcepcion(QStringLiteral("Falla de prueba")));
 
     ASSERT_EQ(EditorBase::Ventana(FormasCobro::kForma), e);
@@ -450,8 +459,10 @@ TEST_P(FalloAlGuardar, NoSeGuardaNadaYLaVentanaSigueIgual)
     sql(QStringLiteral("DROP TRIGGER TRG_PRUEBA_FALLA"));
     mensajes->mostrados.clear();
     QPointer<FormasCobro> ventana = e;
+    mensajes->responder(Respuesta::Si);
     clic(e, QStringLiteral("BtnGuardaryCerrar"));
-    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(mensajes->mostrados[0].icono, Icono::Pregunta);
     const int guardada =
         estado == ESTADO_NUEVO ? forma(QStringLiteral("Monedero electrónico")) : forma(QStringLiteral("Cheque nominativo"));
     ASSERT_GT(guardada, 0);

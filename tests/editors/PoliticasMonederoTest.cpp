@@ -398,8 +398,11 @@ TEST_F(PruebaPolitica, LargestPercentageThatFitsIsStored)
     escribir(nombre(e), QStringLiteral("Tope"));
     pctje(e)->setFocus();
     QTest::keyClicks(pctje(e), QStringLiteral("999.9999"));
+    // Above 100 % the save asks first.
+    mensajes->responder(Respuesta::Si);
     QTest::keyClick(e, Qt::Key_F6);
-    EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
+    ASSERT_EQ(mensajes->mostrados.size(), 1) << mensajes->textos().join(u'|').toStdString();
+    EXPECT_EQ(mensajes->mostrados[0].icono, Icono::Pregunta);
     EXPECT_EQ(cabecera(idPolitica(QStringLiteral("Tope"))), QStringLiteral("Tope|999.9999|N"));
 }
 

@@ -218,9 +218,23 @@ TEST_P(CeldaAbierta, SaveCommitsTheOpenCellOrRefusesWithItsMessage)
 
     const int id = idPolitica(QStringLiteral("Con celda abierta"));
     if (c.guardada) {
+        // The cell is committed with its lookup; the row's blank percentage then
+        // stops the save, and a typed 0 is a valid 0 %.
+        ASSERT_EQ(mensajes->textos(), QStringList{kMsgPorcentajeRenglonVacio});
+        EXPECT_EQ(id, 0);
+        ASSERT_TRUE(ventana);
+        EXPECT_FALSE(g->Editing());
+        EXPECT_EQ(g->CellText(1, QStringLiteral("CLAVE_ARTICULO")), QStringLiteral("ABA-1"));
+        EXPECT_EQ(g->CurRow(), 1);
+        EXPECT_EQ(g->ColKey(g->CurCol()), QStringLiteral("PCTJE_MONEDERO"));
+        g->SetCellValue(1, QStringLiteral("PCTJE_MONEDERO"), QStringLiteral("0"));
+        mensajes->mostrados.clear();
+        pulsar(c.guardar);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
-        ASSERT_GT(id, 0);
-        EXPECT_EQ(articulos(id), QStringList{QStringLiteral("ABA-1|Abanico de mano|0")});
+        const int guardada = idPolitica(QStringLiteral("Con celda abierta"));
+        ASSERT_GT(guardada, 0);
+        EXPECT_EQ(articulos(guardada), QStringList{QStringLiteral("ABA-1|Abanico de mano|0")});
         return;
     }
     esperarMensaje(QString::fromLatin1(c.columna) == QLatin1String("CLAVE_ARTICULO") ? kMsgClaveArticulo

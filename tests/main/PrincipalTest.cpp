@@ -295,8 +295,10 @@ TEST_F(PruebaVentana, VistaDeInicioOcultaLaListaYConservaLaClave)
     EXPECT_EQ(grid->ColCount(), 3); // the columns stay
     EXPECT_TRUE(control(QStringLiteral("PictureImagen"))->isVisible());
     EXPECT_EQ(F_MANDAOPCION(), kListaFormasCobro);
-    EXPECT_EQ(control<QLabel>(QStringLiteral("LblSystem"))->text(), QStringLiteral("Formas de cobro"));
-    EXPECT_EQ(panel(1), QStringLiteral("No. de registros: 8"));
+    // The home view's own banner; the list's count leaves the status bar.
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LblSystem"))->text(), QStringLiteral("Sistema de Saldexa"));
+    EXPECT_EQ(panel(1), QString());
+    EXPECT_EQ(panel(2), QString());
 
     clic(QStringLiteral("OptTiposClientes"));
     EXPECT_TRUE(grid->isVisible());
@@ -486,6 +488,8 @@ TEST_F(Anclaje, LosControlesSiguenElTamanoDeLaVentana)
 
 TEST_F(Anclaje, EnElTamanoMinimoLoEstiradoQuedaEnCien)
 {
+    // The anchoring's own floor lies below the window's minimum size.
+    ventana->centralWidget()->setMinimumSize(0, 0);
     ventana->showNormal();
     tamano(1100, 800);
     const Margenes normal = margenes("GridVista");

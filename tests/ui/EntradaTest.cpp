@@ -448,6 +448,28 @@ TEST(Entrada, AutocompletarIgnoresEnterAndArrows)
     sx::PrefijoTecleado().clear();
 }
 
+TEST(Entrada, AutocompletarIgnoresAccentsAndCase)
+{
+    QComboBox c;
+    c.setEditable(true);
+    c.addItems({QStringLiteral("Cheque"), QStringLiteral("Crédito"), QStringLiteral("Tarjeta de crédito")});
+    const struct {
+        const char *tecleado;
+        const char *elegido;
+    } casos[] = {{"CREDI", "Crédito"},
+                 {"credito", "Crédito"},
+                 {"tarjeta de cre", "Tarjeta de crédito"},
+                 {"ch", "Cheque"}};
+    for (const auto &caso : casos) {
+        c.setCurrentIndex(-1);
+        c.setEditText(QString::fromUtf8(caso.tecleado));
+        sx::F_AutocompletarCombo(&c, 'x');
+        EXPECT_EQ(c.currentText(), QString::fromUtf8(caso.elegido)) << caso.tecleado;
+    }
+    sx::PrefijoTecleado().clear();
+    EXPECT_EQ(sx::ClaveBusqueda(QStringLiteral("Ñandú MÓNICA")), QStringLiteral("nandu monica"));
+}
+
 TEST(Entrada, ValNumerico)
 {
     const std::pair<QString, double> casos[] = {

@@ -1,0 +1,134 @@
+// The grid reads as Spanish readers expect: rows sort in Spanish order with
+// case and accents ignored, numbers as numbers and dates as dates whatever
+// their shown form; type-ahead ignores accents and case; a header click sorts
+// a grid that allows it; money shows with its currency symbol.
+#include "main/Grid.h"
+#include "main/GridModelo.h"
+#include "Teclado.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sx::Grid;
+using sx::test::Teclear;
+
+QStringList columna(const Grid &g, int col)
+{
+    QStringList r;
+    for (int f = 1; f <= g.RowCount(); ++f)
+        r << g.CellText(f, col);
+    return r;
+}
+
+class GridIdioma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
+        grid.AddCol(QStringLiteral("SALDO"), QStringLiteral("Saldo"), 90);
+        grid.AddCol(QStringLiteral("FECHA"), QStringLiteral("Fecha"), 90);
+        grid.SetColFormat(2, QStringLiteral("$#,##0.00"));
+        grid.SetColFormat(3, QStringLiteral("dd/MM/yyyy"));
+        grid.SetEditable(false);
+        // Stored as the database gives them: amounts and ISO dates as text.
+        grid.AddRows({{QStringLiteral("Méndez"), QStringLiteral("9.5"), QStringLiteral("2026-01-05")},
+                      {QStringLiteral("Zapata"), QStringLiteral("-1234.5"), QStringLiteral("2025-12-31")},
+                      {QStringLiteral("Álvarez"), QStringLiteral("100"), QStringLiteral("2026-10-29")},
+                      {QStringLiteral("mónica"), QStringLiteral("10"), QString()},
+                      {QStringLiteral("Ñandú"), QStringLiteral("0"), QStringLiteral("2024-02-29")},
+                      {QStringLiteral("Nuñez"), QStringLiteral("0.004"), QStringLiteral("2026-01-04")},
+                      {QStringLiteral("alba"), QStringLiteral("1000000"), QStringLiteral("2026-03-01")},
+                      {QStringLiteral("Oscar"), QStringLiteral("-0.001"), QStringLiteral("2026-01-06")}});
+        grid.resize(420, 260);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+    Grid grid;
+};
+
+TEST_F(GridIdioma, OrdenEspanolNumerosComoNumerosYFechasComoFechas)
+{
+    grid.SortRows(1);
+    EXPECT_EQ(columna(grid, 1),
+              (QStringList{"alba", "Álvarez", "Méndez", "mónica", "Nuñez", "Ñandú", "Oscar", "Zapata"}));
+    grid.SortRows(1, true);
+    EXPECT_EQ(columna(grid, 1).first(), QStringLiteral("Zapata"));
+    EXPECT_EQ(columna(grid, 1).last(), QStringLiteral("alba"));
+
+    // By the stored amount, not by the shown text "$1,000,000.00".
+    grid.SortRows(2);
+    EXPECT_EQ(columna(grid, 2),
+              (QStringList{"-$1,234.50", "$0.00", "$0.00", "$0.00", "$9.50", "$10.00", "$100.00", "$1,000,000.00"}));
+    // By the date, not by the shown dd/MM/yyyy text; a blank first.
+    grid.SortRows(3);
+    EXPECT_EQ(columna(grid, 3),
+              (QStringList{"", "29/02/2024", "31/12/2025", "04/01/2026", "05/01/2026", "06/01/2026", "01/03/2026",
+                           "29/10/2026"}));
+}
+
+TEST_F(GridIdioma, TecleoAnticipadoSinAcentosNiMayusculas)
+{
+    struct Caso {
+        const char *tecleado;
+        const char *encontrado;
+    } casos[] = {{"mon", "mónica"}, {"MEN", "Méndez"}, {"alv", "Álvarez"}, {"ñan", "Ñandú"}, {"alb", "alba"}};
+    grid.SortRows(1);
+    grid.SetSearchCol(1);
+    for (const Caso &c : casos) {
+        grid.SetCurCell(1, 1);
+        // Another column and back starts the typed text afresh.
+        grid.SetSearchCol(2);
+        grid.SetSearchCol(1);
+        grid.setFocus();
+        ASSERT_TRUE(Teclear(QString::fromUtf8(c.tecleado)));
+        EXPECT_EQ(grid.CellText(grid.CurRow(), 1), QString::fromUtf8(c.encontrado)) << c.tecleado;
+    }
+    EXPECT_EQ(grid.FindPrefix(1, QStringLiteral("MONI")),
+              grid.FindRow(QStringLiteral("NOMBRE"), QStringLiteral("mónica")));
+    EXPECT_EQ(grid.FindPrefix(1, QStringLiteral("x")), 0);
+}
+
+TEST_F(GridIdioma, ClicEnElEncabezadoOrdenaYOtroClicInvierte)
+{
+    const QStringList antes = columna(grid, 1);
+    QHeaderView *h = grid.horizontalHeader();
+    const QPoint saldo(h->sectionViewportPosition(1) + 10, h->height() / 2);
+    // Off by default: the editable grids keep their order.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, saldo);
+    EXPECT_EQ(columna(grid, 1), antes);
+
+    grid.SetHeaderSort(true);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, saldo);
+    EXPECT_EQ(columna(grid, 2).first(), QStringLiteral("-$1,234.50"));
+    EXPECT_EQ(h->sortIndicatorSection(), 1);
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::AscendingOrder);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, saldo);
+    EXPECT_EQ(columna(grid, 2).first(), QStringLiteral("$1,000,000.00"));
+    EXPECT_EQ(h->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST(TextoValorGrid, DineroConSimboloYFechaEnLaFormaDePantalla)
+{
+    struct Caso {
+        QVariant valor;
+        const char *formato;
+        const char *texto;
+    } casos[] = {
+        {QStringLiteral("1234.5"), "$#,##0.00", "$1,234.50"},
+        {QStringLiteral("-6.2"), "US$#,##0.00", "-US$6.20"},
+        {-0.001, "$#,##0.00", "$0.00"},
+        {QStringLiteral("12.5"), "0.00", "12.50"},
+        {QStringLiteral("2026-10-29"), "dd/MM/yyyy", "29/10/2026"},
+        {QDate(2026, 1, 5), "dd/MM/yyyy", "05/01/2026"},
+        {QStringLiteral("sin fecha"), "dd/MM/yyyy", "sin fecha"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(sx::TextoValorGrid(c.valor, QString::fromUtf8(c.formato)), QString::fromUtf8(c.texto)) << c.texto;
+}
+
+} // namespace
