@@ -76,6 +76,8 @@ bool totalesPorMes(db::Conexion &c)
 
 ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64 cargo)
 {
+    if (tipoDocto == QLatin1String("A"))
+        return ClaseMovto::Ajuste;
     // Unposting nets every row of the document in place (debit = credit).
     if (abono == cargo)
         return tipoDocto == QLatin1String("D") ? ClaseMovto::DevolucionCancelada : ClaseMovto::VentaCancelada;
@@ -206,6 +208,7 @@ QString TextoClase(ClaseMovto clase)
     case ClaseMovto::PagoMonedero: return QStringLiteral("pago con monedero");
     case ClaseMovto::VentaCancelada: return QStringLiteral("venta cancelada");
     case ClaseMovto::DevolucionCancelada: return QStringLiteral("devolución cancelada");
+    case ClaseMovto::Ajuste: return QStringLiteral("ajuste");
     }
     return {};
 }
@@ -248,6 +251,15 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                      [&](const db::Recordset &rs) { saldoAnterior_ = centavos(rs.campo(QStringLiteral("SALDO"))); }))
         return false;
 
+    // Balance adjustments (their ledger rows have no document) carry a reason
+    // and a user, from the version that has them.
+    bool conAjustes = false;
+    if (!recorrer(c,
+                  QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KVR_MONEDERO_PV' "
+                                 "AND RDB$FIELD_NAME = 'AJUSTE_ID'"),
+                  [&](const db::Recordset &) { conAjustes = true; }))
+        return false;
+
     QString filtro;
     if (desde.isValid())
         filtro += QStringLiteral(" AND M.FECHA >= ") + db::FechaSql(desde);
@@ -258,14 +270,18 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
     const QString sql =
         QStringLiteral("SELECT M.FECHA, M.DOCTO_PV_ID, D.FOLIO, M.TIPO_DOCTO, M.DOCTO_PV_DET_ID, "
                        "DET.POSICION, DET.CLAVE_ARTICULO, A.NOMBRE AS ARTICULO, M.PCTJE_MONEDERO, "
-                       "M.ENTRADAS_IMPORTE, M.SALIDAS_IMPORTE "
+                       "M.ENTRADAS_IMPORTE, M.SALIDAS_IMPORTE, %3 "
                        "FROM KVR_MONEDERO_PV M "
                        "LEFT JOIN DOCTOS_PV D ON (D.DOCTO_PV_ID = M.DOCTO_PV_ID) "
                        "LEFT JOIN DOCTOS_PV_DET DET ON (DET.DOCTO_PV_DET_ID = M.DOCTO_PV_DET_ID) "
-                       "LEFT JOIN ARTICULOS A ON (A.ARTICULO_ID = DET.ARTICULO_ID) "
+                       "LEFT JOIN ARTICULOS A ON (A.ARTICULO_ID = DET.ARTICULO_ID) %4"
                        "WHERE M.CLIENTE_ID = %1%2 "
                        "ORDER BY M.FECHA, M.DOCTO_PV_ID, DET.POSICION NULLS LAST, M.DOCTO_PV_DET_ID NULLS LAST")
-            .arg(id, filtro);
+            .arg(id, filtro,
+                 conAjustes ? QStringLiteral("J.MOTIVO, J.USUARIO")
+                            : QStringLiteral("CAST(NULL AS VARCHAR(1)) AS MOTIVO, CAST(NULL AS VARCHAR(1)) AS USUARIO"),
+                 conAjustes ? QStringLiteral("LEFT JOIN KVR_MONEDERO_AJUSTES J ON (J.AJUSTE_ID = M.AJUSTE_ID) ")
+                            : QString());
     qint64 saldo = saldoAnterior_;
     return recorrer(c, sql, [&](const db::Recordset &rs) {
         MovimientoMonedero m;
@@ -281,6 +297,9 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
         }
         m.abono = centavos(rs.campo(QStringLiteral("ENTRADAS_IMPORTE")));
         m.cargo = centavos(rs.campo(QStringLiteral("SALIDAS_IMPORTE")));
+        if (!rs.campo(QStringLiteral("MOTIVO")).esNulo())
+            m.articulo = QStringLiteral("%1 (%2)").arg(rs.campo(QStringLiteral("MOTIVO")).aTexto().trimmed(),
+                                                   rs.campo(QStringLiteral("USUARIO")).aTexto().trimmed());
         m.clase = claseDe(rs.campo(QStringLiteral("TIPO_DOCTO")).aTexto().trimmed(), conLinea, m.abono, m.cargo);
         saldo += m.abono - m.cargo;
         m.saldo = saldo;

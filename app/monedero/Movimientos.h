@@ -56,8 +56,8 @@ QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------
 
-enum class ClaseMovto { SaldoAnterior, Venta, Devolucion, PagoMonedero, VentaCancelada, DevolucionCancelada };
-// "venta", "devolución", "pago con monedero", "venta cancelada", ...
+enum class ClaseMovto { SaldoAnterior, Venta, Devolucion, PagoMonedero, VentaCancelada, DevolucionCancelada, Ajuste };
+// "venta", "devolución", "pago con monedero", "venta cancelada", ..., "ajuste".
 QString TextoClase(ClaseMovto clase);
 
 struct MovimientoMonedero {

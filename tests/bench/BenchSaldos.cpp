@@ -162,11 +162,13 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
 
     // The monthly totals' step as an upgrade of this company would run it.
     ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_MESES"));
-    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD = %1").arg(sx::kVersionTotalesMes));
+    // Its step and every later one run again.
+    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= %1").arg(sx::kVersionTotalesMes));
     QElapsedTimer paso;
     paso.start();
     sx::F_ConectarMonedero();
-    std::printf("Install step %d (monthly totals) on this company: %.1f s\n", sx::kVersionTotalesMes,
+    std::printf("Install steps %d (monthly totals) to %d on this company: %.1f s\n", sx::kVersionTotalesMes,
+                sx::kVersionMonedero,
                 paso.elapsed() / 1000.0);
     ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero);
     mensajes.mostrados.clear();

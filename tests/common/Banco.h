@@ -25,8 +25,9 @@ inline void ExigirMeta(const char *que, double mediana, double meta)
 {
     std::printf("%s: median %.3f s, goal %.3f s, median/goal = %.2f%s\n", que, mediana, meta, mediana / meta,
                 BancoChico() ? " (small size: not checked)" : "");
-    if (!BancoChico())
+    if (!BancoChico()) {
         EXPECT_LE(mediana / meta, 1.0) << que << ": median " << mediana << " s misses its goal of " << meta << " s";
+    }
 }
 
 } // namespace sx::test

@@ -271,9 +271,50 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
     std::vector<std::thread> hilos;
     for (int t = 0; t < kTerminales; ++t)
         hilos.emplace_back([this, t, ms, &cuenta] { Terminal(1000 + t, t % 2 == 0, ms, cuenta); });
+    // A fifth one at the back office: balance adjustments, credits and debits,
+    // the debits often larger than what is left.
+    std::atomic<int> ajustes{0};
+    hilos.emplace_back([this, ms, &cuenta, &ajustes] {
+        std::mt19937 azar(77);
+        db::Conexion c;
+        c.setConnectionString(Cadena(true));
+        c.abrir();
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < ms) {
+            const int cliente = clientes[azar() % clientes.size()];
+            const int centavos = static_cast<int>(azar() % 6000) - 4000;
+            if (centavos == 0)
+                continue;
+            try {
+                c.beginTrans();
+                c.ejecutar(QStringLiteral("SELECT AJUSTE_ID FROM KVR_AJUSTA_SALDO(%1, %2, 'Prueba de carga', 'saldexa')")
+                               .arg(cliente)
+                               .arg(QString::number(centavos / 100.0, 'f', 2)));
+                c.commitTrans();
+                ++ajustes;
+            } catch (const db::DbError &e) {
+                try {
+                    c.rollbackTrans();
+                } catch (const db::DbError &) {
+                }
+                switch (Clasificar(e.descripcion)) {
+                case Rechazo::Saldo: ++cuenta.saldo; break;
+                case Rechazo::Bloqueo: ++cuenta.bloqueo; break;
+                case Rechazo::Otro: {
+                    QMutexLocker l(&cuenta.mutex);
+                    cuenta.otros << e.descripcion;
+                    break;
+                }
+                }
+            }
+        }
+        c.cerrar();
+    });
     for (std::thread &h : hilos)
         h.join();
 
+    EXPECT_GT(ajustes.load(), 0);
     EXPECT_TRUE(cuenta.otros.isEmpty()) << cuenta.otros.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(cuenta.sobregiros.isEmpty()) << cuenta.sobregiros.join(QLatin1Char('\n')).toStdString();
     std::printf("[          ] %d committed, %d refused by the balance, %d lock conflicts, %d wallet-paid postings\n",
@@ -313,11 +354,11 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
     };
     const QStringList mesesLibro = filas(QStringLiteral(
         "SELECT CLIENTE_ID, EXTRACT(MONTH FROM FECHA), "
-        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS VARCHAR(20)), "
-        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS VARCHAR(20)) "
+        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS VARCHAR(20)), "
+        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS VARCHAR(20)) "
         "FROM KVR_MONEDERO_PV GROUP BY 1, 2 "
-        "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
-        "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 ORDER BY 1, 2"));
+        "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
+        "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 ORDER BY 1, 2"));
     EXPECT_EQ(filas(QStringLiteral("SELECT CLIENTE_ID, EXTRACT(MONTH FROM MES), CAST(ABONOS AS VARCHAR(20)), "
                                    "CAST(PAGOS AS VARCHAR(20)) FROM KVR_MONEDERO_MESES WHERE ABONOS <> 0 OR PAGOS <> 0 "
                                    "ORDER BY 1, 2")),

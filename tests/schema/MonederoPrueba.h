@@ -221,19 +221,20 @@ protected:
                                .arg(clienteId ? clienteId : cliente));
     }
     // The customer's months that hold something, as year|month|day|credits|payments:
-    // summed from the ledger as the home view counts it, and as kept.
+    // summed from the ledger as the home view counts it (an adjustment, without a
+    // document, among the credits), and as kept.
     QStringList MesesLibro(int clienteId = 0)
     {
         return Filas(
             ruta,
             QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA), EXTRACT(MONTH FROM FECHA), 1, "
-                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) "
+                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) "
                            "AS VARCHAR(20)), "
-                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) "
+                           "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) "
                            "AS VARCHAR(20)) "
                            "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 GROUP BY 1, 2 "
-                           "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
-                           "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 "
+                           "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
+                           "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 "
                            "ORDER BY 1, 2")
                 .arg(clienteId ? clienteId : cliente));
     }
