@@ -130,6 +130,20 @@ LecturasPorTabla Diferencia(const LecturasPorTabla &antes, const LecturasPorTabl
     return d;
 }
 
+// Page fetches of this attachment so far (its own monitoring snapshot, in a
+// transaction of its own).
+qint64 LeerFetches(db::Conexion &c)
+{
+    c.beginTrans();
+    db::Recordset rs;
+    c.consultar(QStringLiteral("SELECT I.MON$PAGE_FETCHES FROM MON$IO_STATS I JOIN MON$ATTACHMENTS A "
+                               "ON A.MON$STAT_ID = I.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+                rs);
+    const qint64 f = rs.eof() ? 0 : rs.campo(0).aEntero();
+    c.commitTrans();
+    return f;
+}
+
 // The wallet's tables and the ERP tables it reads, per unit of work.
 void ImprimirLecturas(const LecturasPorTabla &l, int veces, const char *unidad)
 {
@@ -150,7 +164,7 @@ void ImprimirLecturas(const LecturasPorTabla &l, int veces, const char *unidad)
 // With lecturas, also what each piece read, per table.
 std::vector<Medida> MedirIntercalado(
     const std::vector<std::pair<QString, std::function<void(db::Conexion &, int)>>> &trabajos, int n,
-    std::vector<LecturasPorTabla> *lecturas = nullptr)
+    std::vector<LecturasPorTabla> *lecturas = nullptr, std::vector<double> *fetches = nullptr)
 {
     std::vector<std::unique_ptr<db::Conexion>> conexiones;
     for (const auto &t : trabajos) {
@@ -162,6 +176,10 @@ std::vector<Medida> MedirIntercalado(
     if (lecturas)
         for (auto &c : conexiones)
             antes.push_back(LeerLecturas(*c));
+    std::vector<qint64> fetchesAntes;
+    if (fetches)
+        for (auto &c : conexiones)
+            fetchesAntes.push_back(LeerFetches(*c));
     std::vector<std::vector<double>> ms(trabajos.size());
     for (int i = 0; i < n; ++i)
         for (size_t k = 0; k < trabajos.size(); ++k) {
@@ -173,6 +191,15 @@ std::vector<Medida> MedirIntercalado(
             c.commitTrans();
             ms[k].push_back(t.nsecsElapsed() / 1e6);
         }
+    if (fetches) {
+        // Less the one reading of the counter itself that falls inside the range.
+        fetches->clear();
+        for (size_t k = 0; k < trabajos.size(); ++k) {
+            const qint64 lectura = LeerFetches(*conexiones[k]);
+            const qint64 otra = LeerFetches(*conexiones[k]) - lectura;
+            fetches->push_back(double(lectura - fetchesAntes[k] - otra) / n);
+        }
+    }
     if (lecturas) {
         lecturas->clear();
         for (size_t k = 0; k < trabajos.size(); ++k)
@@ -451,35 +478,6 @@ Medida MedirSaldo(const QString &ruta, int cliente, int veces, QString &saldo, L
     return Resumir(ms);
 }
 
-// Sales of the measured customer, each of three lines and paid in part
-// with the wallet, made ready before the clock starts.
-std::vector<int> VentasConMonedero(const QString &ruta, int cliente, int n)
-{
-    const int monedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
-    const int efectivo = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
-    const std::vector<int> articulos = Ids(ruta, QStringLiteral("SELECT ARTICULO_ID FROM ARTICULOS ORDER BY 1"));
-    std::vector<int> doctos;
-    for (int i = 0; i < n; ++i) {
-        erpsim::Documento d;
-        d.tipo = 'V';
-        d.clienteId = cliente;
-        double total = 0;
-        for (int k = 0; k < 3; ++k) {
-            erpsim::LineaDocto l;
-            l.articuloId = articulos[(i * 7 + k * 5) % articulos.size()];
-            l.unidades = 1 + k;
-            l.precioConImpuesto = 20 + (i + k * 13) % 60;
-            total += l.unidades * l.precioConImpuesto;
-            d.lineas << l;
-        }
-        d.cobros = {{efectivo, total - 15}, {monedero, 15}};
-        const erpsim::Resultado r = erpsim::CrearDocumento(ruta, d);
-        Exigir(r, "venta con monedero");
-        doctos.push_back(r.id);
-    }
-    return doctos;
-}
-
 // The sizes of the ledger part: the full one, or a small one for CTest.
 struct TamanoLibro {
     int otrosClientes, filasPorCliente, llamadas, ventas, previas;
@@ -523,37 +521,77 @@ bool BancoSaldo(const QString &carpeta, const TamanoLibro &n)
     std::printf("  KVR_CALC_SALDO_MON in the large ledger:\n");
     ImprimirLecturas(lecturasSaldo, n.llamadas, "call");
 
-    // Ten more each, posted first and not counted, warm the caches.
+    // Whole tickets as a till writes them, each one transaction: the header,
+    // three lines, a cash and a wallet payment (the wallet's check fires
+    // there), the posting and the commit. Ten more each first, not counted,
+    // warm the caches.
     const int ventas = n.ventas, previas = n.previas;
-    const std::vector<int> vg = VentasConMonedero(grande, clienteGrande, ventas + previas);
-    const std::vector<int> vc = VentasConMonedero(chico, clienteChico, ventas + previas);
-    const auto postear = [](const std::vector<int> &v, int desde) {
-        return [&v, desde](db::Conexion &con, int i) {
-            con.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(v[desde + i]));
+    const auto ticket = [](const QString &ruta, int cliente) {
+        const int monedero = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Monedero"));
+        const int efectivo = erpsim::IdPorNombre(ruta, QStringLiteral("FORMAS_COBRO"), QStringLiteral("Efectivo"));
+        const std::vector<int> articulos = Ids(ruta, QStringLiteral("SELECT ARTICULO_ID FROM ARTICULOS ORDER BY 1"));
+        return [=](db::Conexion &con, int i) {
+            const auto id = [&con] {
+                db::Recordset rs;
+                con.consultar(QStringLiteral("SELECT GEN_ID(ID_DOCTOS, 1) FROM RDB$DATABASE"), rs);
+                return static_cast<int>(rs.campo(0).aEntero());
+            };
+            const int docto = id();
+            con.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV (DOCTO_PV_ID, TIPO_DOCTO, FOLIO, FECHA, CLIENTE_ID, "
+                                        "IMPORTE_NETO, TOTAL_IMPUESTOS) VALUES (%1, 'V', 'B%1', CURRENT_DATE, %2, 0, 0)")
+                             .arg(docto)
+                             .arg(cliente));
+            double total = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int unidades = 1 + k;
+                const int precio = 20 + (i + k * 13) % 60;
+                total += unidades * precio;
+                con.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV_DET (DOCTO_PV_DET_ID, DOCTO_PV_ID, ARTICULO_ID, "
+                                            "UNIDADES, PRECIO_UNITARIO, PCTJE_IMPUESTO, PRECIO_UNITARIO_IMPTO, "
+                                            "PCTJE_DSCTO, PRECIO_TOTAL_NETO, POSICION) VALUES (%1, %2, %3, %4, %5, 0, "
+                                            "%5, 0, %6, %7)")
+                                 .arg(id())
+                                 .arg(docto)
+                                 .arg(articulos[(i * 7 + k * 5) % articulos.size()])
+                                 .arg(unidades)
+                                 .arg(precio)
+                                 .arg(unidades * precio)
+                                 .arg(k + 1));
+            }
+            con.ejecutar(QStringLiteral("UPDATE DOCTOS_PV SET IMPORTE_NETO = %1 WHERE DOCTO_PV_ID = %2").arg(total).arg(docto));
+            for (const auto &[forma, importe] : {std::pair<int, double>{efectivo, total - 15}, {monedero, 15.0}})
+                con.ejecutar(QStringLiteral("INSERT INTO DOCTOS_PV_COBROS (DOCTO_PV_COBRO_ID, DOCTO_PV_ID, "
+                                            "FORMA_COBRO_ID, IMPORTE, IMPORTE_MON_DOC) VALUES (-1, %1, %2, %3, %3)")
+                                     .arg(docto)
+                                     .arg(forma)
+                                     .arg(importe, 0, 'f', 2));
+            con.ejecutar(QStringLiteral("EXECUTE PROCEDURE APLICA_DOCTO_PV %1").arg(docto));
         };
     };
-    MedirIntercalado({{grande, postear(vg, 0)}, {chico, postear(vc, 0)}}, previas);
+    const auto tg = ticket(grande, clienteGrande), tc = ticket(chico, clienteChico);
+    MedirIntercalado({{grande, tg}, {chico, tc}}, previas);
     std::vector<LecturasPorTabla> lecturas;
-    const std::vector<Medida> m =
-        MedirIntercalado({{grande, postear(vg, previas)}, {chico, postear(vc, previas)}}, ventas, &lecturas);
+    std::vector<double> fetches;
+    const std::vector<Medida> m = MedirIntercalado({{grande, tg}, {chico, tc}}, ventas, &lecturas, &fetches);
     struct {
         Medida medida;
         LecturasPorTabla lecturas;
     } pg{m[0], lecturas[0]}, pc{m[1], lecturas[1]};
-    std::printf("\nPosting %d wallet-paid sales (3 lines) of a customer with 10,000 ledger rows, ms per sale "
-                "(median / mean / min):\n", ventas);
-    std::printf("  ledger of %s rows   %7.3f / %7.3f / %7.3f\n", qPrintable(totalGrande), pg.medida.mediana,
-                pg.medida.media, pg.medida.minimo);
-    std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f\n", qPrintable(totalChico), pc.medida.mediana,
-                pc.medida.media, pc.medida.minimo);
-    std::printf("  large / small: %.2f (medians; goal <= 1.5)   by minimum: %.2f   by mean: %.2f\n",
-                pg.medida.mediana / pc.medida.mediana, pg.medida.minimo / pc.medida.minimo,
-                pg.medida.media / pc.medida.media);
-    std::printf("  APLICA_DOCTO_PV in the large ledger:\n");
-    ImprimirLecturas(pg.lecturas, ventas, "posting");
-    std::printf("  APLICA_DOCTO_PV in the small ledger:\n");
-    ImprimirLecturas(pc.lecturas, ventas, "posting");
-    return pg.medida.mediana / pc.medida.mediana <= 1.5;
+    const double tiempo = pg.medida.mediana / pc.medida.mediana, paginas = fetches[0] / fetches[1];
+    std::printf("\nWhole tickets (header, 3 lines, 2 payments, posting, commit) of a customer with 10,000 ledger "
+                "rows, %d tickets, ms per ticket (median / mean / min) and page fetches per ticket:\n", ventas);
+    std::printf("  ledger of %s rows   %7.3f / %7.3f / %7.3f   %8.1f fetches\n", qPrintable(totalGrande),
+                pg.medida.mediana, pg.medida.media, pg.medida.minimo, fetches[0]);
+    std::printf("  ledger of %s rows     %7.3f / %7.3f / %7.3f   %8.1f fetches\n", qPrintable(totalChico),
+                pc.medida.mediana, pc.medida.media, pc.medida.minimo, fetches[1]);
+    std::printf("  large / small: time %.2f (medians; goal <= 1.1), page fetches %.2f (goal <= 1.1)   "
+                "time by minimum: %.2f\n",
+                tiempo, paginas, pg.medida.minimo / pc.medida.minimo);
+    std::printf("  a whole ticket in the large ledger:\n");
+    ImprimirLecturas(pg.lecturas, ventas, "ticket");
+    std::printf("  a whole ticket in the small ledger:\n");
+    ImprimirLecturas(pc.lecturas, ventas, "ticket");
+    return tiempo <= 1.1 && paginas <= 1.1;
 }
 
 } // namespace
