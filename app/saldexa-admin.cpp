@@ -26,7 +26,8 @@ const char *const kUso =
     "  saldexa-admin install --all --folder CARPETA_DATOS [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
-    "  saldexa-admin balances --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
+    "  saldexa-admin balances [--at AAAA-MM-DD] --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR]\n"
+    "                [--password CLAVE]\n"
     "  saldexa-admin statement --customer CLIENTE_ID [--from AAAA-MM-DD] [--to AAAA-MM-DD]\n"
     "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin adjust --customer CLIENTE_ID --amount IMPORTE --reason MOTIVO\n"
@@ -49,6 +50,8 @@ const char *const kUso =
     "atributo y los totales por mes desde el libro.\n"
     "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
     "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
+    "Con --at, balances da el saldo de cada cliente al terminar ese día (del libro, no el\n"
+    "saldo corriente de hoy) y su último movimiento hasta ese día.\n"
     "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
     "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
     "renglón es el saldo anterior a esa fecha.\n"
@@ -105,6 +108,7 @@ struct Opciones {
     bool todas = false;
     QString cliente, desde, hasta;
     QString importe, motivo, archivo;
+    QString al;           // balances --at
     bool prueba = false;  // --dry-run
 };
 
@@ -126,13 +130,14 @@ struct Orden {
     bool salidaCsv = false;     // stdout is CSV: messages go to stderr
     bool admiteAjuste = false;  // takes --customer, --amount and --reason
     bool admiteArchivo = false; // takes --file and --dry-run
+    bool admiteFecha = false;   // takes --at
 };
 
 const Orden kOrdenes[] = {
     {"install", OrdenInstall, false, true},
     {"version", OrdenVersion, false},
     {"verify", OrdenVerify, true},
-    {"balances", OrdenBalances, false, false, false, true},
+    {"balances", OrdenBalances, false, false, false, true, false, false, true},
     {"statement", OrdenStatement, false, false, true, true},
     {"adjust", OrdenAdjust, false, false, false, false, true},
     {"import-balances", OrdenImportBalances, false, false, false, false, false, true},
@@ -190,7 +195,8 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             || a == QLatin1String("--reason");
         if (a != QLatin1String("--folder") && a != QLatin1String("--company") && a != QLatin1String("--server")
             && a != QLatin1String("--password") && !(deCliente && orden->admiteCliente)
-            && !(deAjuste && orden->admiteAjuste) && !(a == QLatin1String("--file") && orden->admiteArchivo)) {
+            && !(deAjuste && orden->admiteAjuste) && !(a == QLatin1String("--file") && orden->admiteArchivo)
+            && !(a == QLatin1String("--at") && orden->admiteFecha)) {
             error = QStringLiteral("opción desconocida: ") + a;
             return nullptr;
         }
@@ -217,6 +223,8 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.motivo = v;
         else if (a == QLatin1String("--file"))
             o.archivo = v;
+        else if (a == QLatin1String("--at"))
+            o.al = v;
         else {
             o.clave = v;
             o.conClave = true;
@@ -248,6 +256,10 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             error = error.isEmpty() ? error : error.at(0).toLower() + error.mid(1);
         if (!error.isEmpty())
             return nullptr;
+    }
+    if (!o.al.isEmpty() && !QDate::fromString(o.al, Qt::ISODate).isValid()) {
+        error = QStringLiteral("fecha no válida (AAAA-MM-DD): ") + o.al;
+        return nullptr;
     }
     if (orden->admiteArchivo && o.archivo.isEmpty()) {
         error = QStringLiteral("se necesita --file con el archivo CSV de saldos iniciales");
@@ -392,12 +404,12 @@ void EscribirCsv(const QString &texto)
     std::fflush(stdout);
 }
 
-int OrdenBalances(const Opciones &)
+int OrdenBalances(const Opciones &o)
 {
     if (!ProbarConexion())
         return 1;
     QVector<sx::SaldoCliente> filas;
-    if (!sx::LeerSaldosClientes(filas))
+    if (!sx::LeerSaldosClientes(filas, QDate::fromString(o.al, Qt::ISODate)))
         return 1;
     EscribirCsv(sx::CsvSaldos(filas));
     return 0;

@@ -171,13 +171,34 @@ QString ConsultaSaldosClientes()
         "OR EXISTS(SELECT 1 FROM KVR_TIPOS_CLIENTES K WHERE K.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID)");
 }
 
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas)
+QString ConsultaSaldosAl(const QDate &dia)
+{
+    const QString mes = db::FechaSql(QDate(dia.year(), dia.month(), 1)), hasta = db::FechaSql(dia);
+    return QStringLiteral(
+               "SELECT C.CLIENTE_ID, C.NOMBRE, T.NOMBRE AS TIPO_CLIENTE, "
+               "COALESCE(M.SALDO, 0) + COALESCE(P.SALDO, 0) AS SALDO, "
+               "CAST(COALESCE(P.ULTIMO, (SELECT MAX(L.FECHA) FROM KVR_MONEDERO_PV L "
+               "WHERE L.CLIENTE_ID = C.CLIENTE_ID AND L.FECHA < %1)) AS VARCHAR(10)) AS FECHA_ULT_MOVTO "
+               "FROM CLIENTES C LEFT JOIN TIPOS_CLIENTES T ON (T.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID) "
+               "LEFT JOIN (SELECT CLIENTE_ID, SUM(ABONOS - PAGOS) AS SALDO FROM KVR_MONEDERO_MESES "
+               "WHERE MES < %1 GROUP BY CLIENTE_ID) M ON (M.CLIENTE_ID = C.CLIENTE_ID) "
+               "LEFT JOIN (SELECT CLIENTE_ID, SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE) AS SALDO, MAX(FECHA) AS ULTIMO "
+               "FROM KVR_MONEDERO_PV WHERE FECHA >= %1 AND FECHA <= %2 GROUP BY CLIENTE_ID) P "
+               "ON (P.CLIENTE_ID = C.CLIENTE_ID) "
+               "WHERE M.CLIENTE_ID IS NOT NULL OR P.CLIENTE_ID IS NOT NULL "
+               "OR EXISTS(SELECT 1 FROM KVR_TIPOS_CLIENTES K WHERE K.TIPO_CLIENTE_ID = C.TIPO_CLIENTE_ID)")
+        .arg(mes, hasta);
+}
+
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
 {
     filas.clear();
     db::Conexion c;
     if (!conectar(c))
         return false;
-    return recorrer(c, ConsultaSaldosClientes() + QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID"),
+    return recorrer(c,
+                    (al.isValid() ? ConsultaSaldosAl(al) : ConsultaSaldosClientes())
+                        + QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID"),
                     [&](const db::Recordset &rs) {
                         SaldoCliente s;
                         s.clienteId = static_cast<int>(rs.campo(QStringLiteral("CLIENTE_ID")).aEntero());

@@ -50,8 +50,15 @@ struct SaldoCliente {
     QDate ultimoMovto; // null: no movement
 };
 
-// In name order. False when the database could not be read (the message has been shown).
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas);
+// The same customers and columns with each balance as it stood at the end of
+// dia (the last movement up to that day): the monthly totals of the months
+// before dia's, plus the ledger rows of dia's month up to dia. Needs install
+// step 13 (the ledger's date index).
+QString ConsultaSaldosAl(const QDate &dia);
+
+// In name order; with al, the balances at the end of that day. False when the
+// database could not be read (the message has been shown).
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al = {});
 QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------

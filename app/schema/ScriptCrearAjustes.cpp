@@ -72,6 +72,13 @@ const char *const kExcepcion =
     "borran; corrija un ajuste con otro ajuste.'''; "
     "END";
 
+// The balances at a past date read one month of the ledger by date.
+const char *const kIndiceFecha =
+    "EXECUTE BLOCK AS BEGIN "
+    "IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'KVR_MONEDERO_PV_FECHA')) THEN "
+    "EXECUTE STATEMENT 'CREATE INDEX KVR_MONEDERO_PV_FECHA ON KVR_MONEDERO_PV (FECHA)'; "
+    "END";
+
 // Writes one adjustment and its ledger row for the customer, after taking the
 // customer's row; a debit the balance does not cover is refused.
 const char *const kAjustaSaldo = R"(
@@ -130,6 +137,7 @@ QString ScriptCrearAjustes(int n)
         // The months take adjustments as credits from now on.
         s << ProcedimientoSumaMes();
         s << TriggerMeses();
+        s << QString::fromLatin1(kIndiceFecha);
         s << LineasCrLf(kAjustaSaldo);
         s << LineasCrLf(kTriggerIntocable);
         s << QStringLiteral("GRANT SELECT, INSERT, REFERENCES ON KVR_MONEDERO_AJUSTES TO USUARIO_MICROSIP;");
