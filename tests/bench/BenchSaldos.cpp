@@ -208,6 +208,11 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     // balances, the months from the customers' monthly totals.
     Medida totales{"  of which: total owed and customer count", 0.3, {}};
     Medida meses{"  of which: 12 months of monthly totals", 0.3, {}};
+    // What the wallet owed at the end of a day inside last month: monthly
+    // totals before it, that month's ledger rows up to the day.
+    Medida alDia{"Balances of every customer at a past day", 1.0, {}};
+    const QDate hoy = QDate::currentDate();
+    const QDate diaPasado = QDate(hoy.year(), hoy.month(), 1).addMonths(-1).addDays(14);
     QElapsedTimer t;
     for (int i = 0; i < kCorridas; ++i) {
         t.start();
@@ -244,6 +249,12 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
         EXPECT_EQ(cifras.totalSaldos, doctos * (kAbonoDocto - kPagoDocto));
         EXPECT_EQ(cifras.clientesConSaldo, kClientes);
         EXPECT_EQ(cifras.meses.size(), 12);
+
+        t.start();
+        QVector<sx::SaldoCliente> filas;
+        EXPECT_TRUE(sx::LeerSaldosClientes(filas, diaPasado));
+        alDia.s.push_back(t.nsecsElapsed() / 1e9);
+        EXPECT_EQ(filas.size(), kClientes);
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
     imprimir(lista);
@@ -251,7 +262,8 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
     imprimir(inicio);
     imprimir(totales);
     imprimir(meses);
-    for (const Medida *m : {&lista, &estado, &inicio})
+    imprimir(alDia);
+    for (const Medida *m : {&lista, &estado, &inicio, &alDia})
         sx::test::ExigirMeta(m->nombre, m->s[m->s.size() / 2], m->meta);
 }
 
