@@ -39,6 +39,15 @@ const char *const kCrearTablaCobros =
     "ON DELETE CASCADE)'; "
     "END";
 
+// Unposting a sale whose linked returns took credits back from the wallet
+// would take its credits back a second time.
+const char *const kExcepcionVentaDevuelta =
+    "EXECUTE BLOCK AS BEGIN "
+    "IF (NOT EXISTS(SELECT 1 FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'EX_MONEDERO_VENTA_DEVUELTA')) THEN "
+    "EXECUTE STATEMENT 'CREATE EXCEPTION EX_MONEDERO_VENTA_DEVUELTA ''La venta tiene devoluciones aplicadas que "
+    "descontaron del monedero; desaplique primero esas devoluciones.'''; "
+    "END";
+
 // An index on one column of an ERP table, made only when no active index
 // starts with that column.
 QString IndiceSiFalta(const char *nombre, const char *tabla, const char *columna)
@@ -364,6 +373,15 @@ begin
 
   IF (TIPO_DOCTO = 'C') THEN
   BEGIN
+    /* A sale's credits that posted linked returns have partly taken back are
+       not taken back again: those returns go first. */
+    IF (EXISTS(SELECT 1 FROM DOCTOS_PV_DET S
+        JOIN DOCTOS_PV_LIGAS_DET L ON L.DOCTO_PV_DET_FTE_ID = S.DOCTO_PV_DET_ID
+        JOIN KVR_MONEDERO_PV R ON R.DOCTO_PV_DET_ID = L.DOCTO_PV_DET_DEST_ID
+        WHERE S.DOCTO_PV_ID = :DOCTO_ID AND R.SALIDAS_IMPORTE <> R.ENTRADAS_IMPORTE
+        AND R.DOCTO_PV_ID <> :DOCTO_ID)
+        AND EXISTS(SELECT 1 FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = :DOCTO_ID)) THEN
+      EXCEPTION EX_MONEDERO_VENTA_DEVUELTA;
     FOR SELECT DISTINCT CLIENTE_ID FROM KVR_MONEDERO_PV
     WHERE DOCTO_PV_ID = :DOCTO_ID AND CLIENTE_ID IS DISTINCT FROM :CLIENTE_ID
     INTO :CLIENTE_ABONO
@@ -558,7 +576,8 @@ const char *const kEstadisticas =
 
 QString ScriptPrepararCobros(int n)
 {
-    static const QStringList sentencias = {QString::fromLatin1(kCrearTablaCobros)};
+    static const QStringList sentencias = {QString::fromLatin1(kCrearTablaCobros),
+                                           QString::fromLatin1(kExcepcionVentaDevuelta)};
     return SentenciaDeLista(sentencias, n);
 }
 

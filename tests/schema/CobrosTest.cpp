@@ -204,7 +204,7 @@ TEST_F(Cobros, ALinkedReturnTakesBackWhatTheSaleEarned)
 
     erpsim::Documento una = Docto('D', {Linea(artDiez, 1, 100)});
     una.origenId = venta;
-    CrearYAplicar(una);
+    const int primera = CrearYAplicar(una);
     Cuadra(QStringLiteral("20.00"));
 
     // With the customer's type no longer in the wallet the rest still goes back.
@@ -220,9 +220,21 @@ TEST_F(Cobros, ALinkedReturnTakesBackWhatTheSaleEarned)
     CrearYAplicar(otra);
     Cuadra(QStringLiteral("0.00"));
 
-    // Unposting a return gives back what it took.
+    // The sale cannot be unposted while its returns hold what they took back:
+    // its whole credit would be taken a second time.
+    const erpsim::Resultado antes = erpsim::Desaplicar(ruta, venta);
+    EXPECT_FALSE(antes.ok);
+    EXPECT_TRUE(antes.error.contains(QStringLiteral("desaplique primero esas devoluciones"))) << antes.error.toStdString();
+    Cuadra(QStringLiteral("0.00"));
+
+    // Unposting a return gives back what it took; with every return unposted
+    // the sale unposts and its credit goes.
     ASSERT_TRUE(erpsim::Desaplicar(ruta, devolucion).ok);
     Cuadra(QStringLiteral("20.00"));
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, primera).ok);
+    Cuadra(QStringLiteral("30.00"));
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
+    Cuadra(QStringLiteral("0.00"));
 }
 
 TEST_F(Cobros, ThirdsOfALinkedReturnAddUpToTheWholeCredit)

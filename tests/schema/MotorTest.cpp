@@ -495,10 +495,12 @@ TEST_F(Monedero, PostingAPostedDocumentChangesNothing)
     EXPECT_EQ(Movimientos(devolucion), filasDev);
     Cuadra(QStringLiteral("56.75"));
 
-    // Unposting twice takes back once.
+    // Unposting twice takes back once (its linked return first).
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, devolucion).ok);
+    Cuadra(QStringLiteral("59.75"));
     ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
     ASSERT_TRUE(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE PROCEDURE DESAPLICA_DOCTO_PV %1").arg(venta)).ok);
-    Cuadra(QStringLiteral("97.00"));
+    Cuadra(QStringLiteral("100.00"));
 }
 
 // A wallet payment added to a posted document, or raised, is spent there and
