@@ -575,16 +575,18 @@ TEST_F(Monedero, ReturnsAndUnpostingsMayTakeTheBalanceBelowZero)
 
     erpsim::Documento dev = Docto('D', {Linea(artDiez, 1, 100)});
     dev.origenId = venta;
-    CrearYAplicar(dev);
+    const int devolucion = CrearYAplicar(dev);
     Cuadra(QStringLiteral("-10.00"));
+    // The sale unposts once its return is unposted; its credit, already spent, goes.
+    ASSERT_TRUE(erpsim::Desaplicar(ruta, devolucion).ok);
     ASSERT_TRUE(erpsim::Desaplicar(ruta, venta).ok);
-    Cuadra(QStringLiteral("-40.00"));
+    Cuadra(QStringLiteral("-30.00"));
 
     // Below zero, no wallet payment passes, not even one of nothing more.
     RechazadoPorSaldo(erpsim::CrearDocumento(ruta, Docto('V', {Linea(art, 1, 10)}, {{formaMonedero, 0.01}})));
     // A sale without the wallet still posts and earns.
     CrearYAplicar(Docto('V', {Linea(artDiez, 1, 100)}, {{efectivo, 100}}));
-    Cuadra(QStringLiteral("-30.00"));
+    Cuadra(QStringLiteral("-20.00"));
 }
 
 // Two terminals: whoever reaches the customer's wallet row second is refused

@@ -168,7 +168,7 @@ TEST(Scripts, ProceduresAreCreateOrAlterWithCrLfLines)
         {"CREAR_COBROS_SX", 14, "create or alter procedure DESAPLICA_DOCTO_PV ("},
         {"CREAR_AJUSTES_SX", 0, "create or alter procedure KVR_SUMA_MES ("},
         {"CREAR_AJUSTES_SX", 1, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_MESES FOR KVR_MONEDERO_PV"},
-        {"CREAR_AJUSTES_SX", 2, "create or alter procedure KVR_AJUSTA_SALDO ("},
+        {"CREAR_AJUSTES_SX", 3, "create or alter procedure KVR_AJUSTA_SALDO ("},
     };
     for (const auto &p : procs) {
         SCOPED_TRACE(p.inicio);
