@@ -526,9 +526,13 @@ bool MonederoAlDia()
 QString Rechazo(const QString &descripcion)
 {
     const QStringList lineas = descripcion.split(QLatin1Char('\n'));
+    const auto limpia = [](QString l) {
+        l = l.trimmed();
+        return l.startsWith(QLatin1Char('-')) ? l.mid(1) : l;
+    };
     for (int i = 0; i + 1 < lineas.size(); ++i)
-        if (lineas.at(i).trimmed().startsWith(QLatin1String("-EX_")))
-            return lineas.at(i + 1).trimmed().mid(1);
+        if (limpia(lineas.at(i)).startsWith(QLatin1String("EX_")))
+            return limpia(lineas.at(i + 1));
     return descripcion;
 }
 

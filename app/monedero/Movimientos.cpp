@@ -356,7 +356,7 @@ QString EstadoCuentaMonedero::Csv() const
                        QString(), QString(), QString(), QString(), QString(), QString(),
                        TextoImporte(saldoAnterior_)});
     for (const MovimientoMonedero &m : movtos_)
-        t += LineaCsv({m.fecha.toString(Qt::ISODate), QString::number(m.doctoId), m.folio, TextoClase(m.clase),
+        t += LineaCsv({m.fecha.toString(Qt::ISODate), m.doctoId ? QString::number(m.doctoId) : QString(), m.folio, TextoClase(m.clase),
                        m.linea > 0 ? QString::number(m.linea) : QString(), m.claveArticulo, m.articulo, m.pctje,
                        TextoImporte(m.abono), TextoImporte(m.cargo), TextoImporte(m.saldo)});
     return t;
