@@ -240,6 +240,17 @@ bool ProbarConexion()
     }
 }
 
+// The wallet commands read its tables: a company where it was never installed
+// gets one line that says so instead of the engine's "Table unknown".
+bool ExigirMonedero()
+{
+    if (sx::VersionInstalada() > 0)
+        return true;
+    std::fprintf(stderr, "El monedero no está instalado en la empresa %s.\n",
+                 qUtf8Printable(sx::db::Estado().EmpresaActual));
+    return false;
+}
+
 int OrdenVersion(const Opciones &)
 {
     if (!ProbarConexion())
@@ -330,7 +341,7 @@ void EscribirCsv(const QString &texto)
 
 int OrdenBalances(const Opciones &)
 {
-    if (!ProbarConexion())
+    if (!ProbarConexion() || !ExigirMonedero())
         return 1;
     QVector<sx::SaldoCliente> filas;
     if (!sx::LeerSaldosClientes(filas))
@@ -341,7 +352,7 @@ int OrdenBalances(const Opciones &)
 
 int OrdenStatement(const Opciones &o)
 {
-    if (!ProbarConexion())
+    if (!ProbarConexion() || !ExigirMonedero())
         return 1;
     sx::EstadoCuentaMonedero estado;
     if (!estado.Cargar(o.cliente.toInt(), QDate::fromString(o.desde, Qt::ISODate),
@@ -368,6 +379,8 @@ void ImprimirDistintos(const QVector<sx::SaldoDistinto> &distintos)
 // connection or query failure is an error of the run, exit 2.
 int OrdenVerify(const Opciones &o)
 {
+    if (!ProbarConexion() || !ExigirMonedero())
+        return 2;
     try {
         sx::db::Conexion c;
         c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));

@@ -4,12 +4,14 @@
 #include "startup/Aplicacion.h"
 #include "startup/Desarrollo.h"
 #include "startup/Login.h"
+#include "startup/Pantalla.h"
 #include "startup/Senales.h"
 #include "Version.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -37,7 +39,18 @@ int main(int argc, char **argv)
         std::puts("saldexa " SALDEXA_VERSION);
         return 0;
     }
+    const std::vector<std::string> argumentos(argv, argv + argc);
+    if (!sx::HayPantalla(argumentos, [](const char *v) {
+            const char *valor = std::getenv(v);
+            return std::string(valor ? valor : "");
+        })) {
+        std::fputs(sx::kMensajeSinPantalla, stderr);
+        return sx::kSalidaSinPantalla;
+    }
+    // A display that is named but cannot be reached shows up only here.
+    sx::SalirSinPantallaEnVezDeAbortar();
     QApplication app(argc, argv);
+    sx::RestaurarMensajesQt();
     sx::AtenderSenalesDeTerminacion();
     sx::PrepararAplicacion();
 
