@@ -73,6 +73,7 @@ struct CasoPantalla {
     const char *display;
     const char *wayland;
     const char *plataforma;
+    bool soloElMensaje; // false: Qt's own warnings come before it
 };
 
 class SinPantalla : public ::testing::TestWithParam<CasoPantalla> {};
@@ -97,15 +98,19 @@ TEST_P(SinPantalla, LoDiceYTerminaConUno)
     const Ejecucion e = Correr(QStringLiteral(SALDEXA), {}, entorno);
     ASSERT_TRUE(e.termino) << "terminó por una señal: " << e.err.toStdString();
     EXPECT_EQ(e.codigo, kSalidaSinPantalla) << e.err.toStdString();
-    EXPECT_TRUE(e.err.startsWith(QString::fromUtf8(kMensajeSinPantalla))) << e.err.toStdString();
+    if (c.soloElMensaje)
+        EXPECT_EQ(e.err, QString::fromUtf8(kMensajeSinPantalla));
+    else
+        EXPECT_TRUE(e.err.contains(QString::fromUtf8(kMensajeSinPantalla))) << e.err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entornos, SinPantalla,
-    ::testing::Values(CasoPantalla{"sin_variables", "-", "-", "-"}, CasoPantalla{"variables_vacias", "", "", ""},
-                      CasoPantalla{"xcb_pedido_solo_wayland", "-", "wayland-0", "xcb"},
+    ::testing::Values(CasoPantalla{"sin_variables", "-", "-", "-", true},
+                      CasoPantalla{"variables_vacias", "", "", "", true},
+                      CasoPantalla{"xcb_pedido_solo_wayland", "-", "wayland-0", "xcb", true},
                       // Named but nobody there: only Qt finds out.
-                      CasoPantalla{"display_inalcanzable", ":97", "-", "xcb"}),
+                      CasoPantalla{"display_inalcanzable", ":97", "-", "xcb", false}),
     [](const ::testing::TestParamInfo<CasoPantalla> &i) { return std::string(i.param.nombre); });
 
 } // namespace
