@@ -125,6 +125,6 @@ grep -qF "$cargada" "$tmp/saldexa.log" || { tail -20 "$tmp/saldexa.log" >&2; fal
 [ ! -e "$raiz/usr/bin/Conexiones" ] || falla "the catalogue went into the installation folder"
 
 dpkg_raiz -r saldexa >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log" >&2; falla "dpkg -r"; }
-quedan=$(find "$raiz/usr" -type f | head)
+quedan=$(find "$raiz" -path "$raiz/var" -prune -o -type f -print | head)
 [ -z "$quedan" ] || falla "files left after removal: $quedan"
 echo "bien"
