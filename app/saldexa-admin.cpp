@@ -34,14 +34,17 @@ const char *const kUso =
     "verify compara por cliente la suma del libro del monedero, el saldo corriente, el\n"
     "atributo SALDO_MONEDERO y los totales por mes; imprime los clientes que difieren y\n"
     "termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de uso o de\n"
-    "conexión. Con --repair fija el saldo corriente, el atributo y los totales por mes\n"
-    "desde el libro en una sola transacción.\n"
+    "conexión o si la empresa no tiene el monedero. Con --repair fija el saldo\n"
+    "corriente, el atributo y los totales por mes desde el libro en una sola\n"
+    "transacción.\n"
     "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
     "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
     "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
     "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
     "renglón es el saldo anterior a esa fecha.\n"
     "Los importes llevan punto decimal y dos decimales; los mensajes van a stderr.\n"
+    "verify, balances y statement dicen \"El monedero no está instalado en la empresa\n"
+    "EMPRESA.\" cuando no lo está (balances y statement terminan entonces con 1).\n"
     "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
 // Every message box becomes one line, answered with its default button; on

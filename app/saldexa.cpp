@@ -24,7 +24,8 @@ const char *const kUso =
     "                           con el motor embebido, sin inicio de sesión (desarrollo y pruebas)\n"
     "  saldexa --help | --version\n"
     "SALDEXA_HOME cambia la carpeta del programa (catálogo de conexiones y datos de la\n"
-    "conexión \"Local\"). Las opciones de Qt (-platform, -display...) también se aceptan.\n";
+    "conexión \"Local\"). Las opciones de Qt (-platform, -display...) también se aceptan.\n"
+    "Sin pantalla gráfica (DISPLAY o WAYLAND_DISPLAY) lo dice y termina con 1.\n";
 
 } // namespace
 
