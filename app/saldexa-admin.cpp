@@ -249,7 +249,7 @@ bool ExigirMonedero()
 {
     if (sx::VersionInstalada() > 0)
         return true;
-    std::fprintf(stderr, "El monedero no está instalado en la empresa %s.\n",
+    std::fprintf(stderr, "saldexa-admin: El monedero no está instalado en la empresa %s.\n",
                  qUtf8Printable(sx::db::Estado().EmpresaActual));
     return false;
 }

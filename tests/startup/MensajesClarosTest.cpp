@@ -58,7 +58,8 @@ TEST_P(AdminSinMonedero, DiceQueNoEstaInstalado)
     const Ejecucion e = Correr(QStringLiteral(SALDEXA_ADMIN), args, QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(e.termino) << e.err.toStdString();
     EXPECT_EQ(e.codigo, GetParam().codigo);
-    EXPECT_EQ(e.err, QStringLiteral("El monedero no está instalado en la empresa TIENDA.\n"));
+    // The program's prefix, as on every error line of saldexa-admin, then the message.
+    EXPECT_EQ(e.err, QStringLiteral("saldexa-admin: El monedero no está instalado en la empresa TIENDA.\n"));
     EXPECT_EQ(e.out, QString());
 }
 
