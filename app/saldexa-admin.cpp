@@ -344,10 +344,12 @@ void EscribirCsv(const QString &texto)
 
 int OrdenBalances(const Opciones &)
 {
-    if (!ProbarConexion() || !ExigirMonedero())
+    if (!ProbarConexion())
         return 1;
+    // Without the wallet the list's own message ("Aún no se ha conectado...") follows.
+    const bool instalado = ExigirMonedero();
     QVector<sx::SaldoCliente> filas;
-    if (!sx::LeerSaldosClientes(filas))
+    if (!sx::LeerSaldosClientes(filas) || !instalado)
         return 1;
     EscribirCsv(sx::CsvSaldos(filas));
     return 0;

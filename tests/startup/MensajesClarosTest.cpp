@@ -58,8 +58,11 @@ TEST_P(AdminSinMonedero, DiceQueNoEstaInstalado)
     const Ejecucion e = Correr(QStringLiteral(SALDEXA_ADMIN), args, QProcessEnvironment::systemEnvironment());
     ASSERT_TRUE(e.termino) << e.err.toStdString();
     EXPECT_EQ(e.codigo, GetParam().codigo);
-    // The program's prefix, as on every error line of saldexa-admin, then the message.
-    EXPECT_EQ(e.err, QStringLiteral("saldexa-admin: El monedero no está instalado en la empresa TIENDA.\n"));
+    // The program's prefix, as on every error line of saldexa-admin, then the
+    // message; balances adds the list's own message after it.
+    EXPECT_EQ(e.err.section(u'\n', 0, 0), QStringLiteral("saldexa-admin: El monedero no está instalado en la empresa TIENDA."))
+        << e.err.toStdString();
+    EXPECT_FALSE(e.err.contains(QStringLiteral("Table unknown"))) << e.err.toStdString();
     EXPECT_EQ(e.out, QString());
 }
 
