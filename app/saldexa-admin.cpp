@@ -43,8 +43,9 @@ const char *const kUso =
     "atributo SALDO_MONEDERO y los totales por mes, y por documento los cobros con\n"
     "monedero con lo debitado por ellos en el libro; imprime los clientes y documentos\n"
     "que difieren y termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de\n"
-    "uso o de conexión. Con --repair, en una sola transacción que detiene las ventas\n"
-    "mientras dura, toma del libro los documentos aplicados y lo debitado por cada cobro,\n"
+    "uso o de conexión, o si la empresa no tiene el monedero. Con --repair, en una sola\n"
+    "transacción que detiene las ventas mientras dura, toma del libro los documentos\n"
+    "aplicados y lo debitado por cada cobro,\n"
     "lleva el débito de cada cobro a su importe (a cero si el documento no está\n"
     "aplicado) con un renglón del libro por diferencia, y fija el saldo corriente, el\n"
     "atributo y los totales por mes desde el libro.\n"
@@ -72,6 +73,8 @@ const char *const kUso =
     "símbolo de moneda ni separador de miles. El CSV para personas (encabezados en\n"
     "español, fechas dd/mm/aaaa, importes con el símbolo de la moneda) lo escribe\n"
     "\"Exportar CSV...\" del estado de cuenta en Saldexa.\n"
+    "verify, balances y statement dicen \"El monedero no está instalado en la empresa\n"
+    "EMPRESA.\" cuando no lo está (balances y statement terminan entonces con 1).\n"
     "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
 // Every message box becomes one line, answered with its default button; on
@@ -316,6 +319,17 @@ bool ProbarConexion()
     }
 }
 
+// The wallet commands read its tables: a company where it was never installed
+// gets one line that says so instead of the engine's "Table unknown".
+bool ExigirMonedero()
+{
+    if (sx::VersionInstalada() > 0)
+        return true;
+    std::fprintf(stderr, "saldexa-admin: El monedero no está instalado en la empresa %s.\n",
+                 qUtf8Printable(sx::db::Estado().EmpresaActual));
+    return false;
+}
+
 int OrdenVersion(const Opciones &)
 {
     if (!ProbarConexion())
@@ -408,8 +422,10 @@ int OrdenBalances(const Opciones &o)
 {
     if (!ProbarConexion())
         return 1;
+    // Without the wallet the list's own message ("Aún no se ha conectado...") follows.
+    const bool instalado = ExigirMonedero();
     QVector<sx::SaldoCliente> filas;
-    if (!sx::LeerSaldosClientes(filas, QDate::fromString(o.al, Qt::ISODate)))
+    if (!sx::LeerSaldosClientes(filas, QDate::fromString(o.al, Qt::ISODate)) || !instalado)
         return 1;
     EscribirCsv(sx::CsvSaldos(filas));
     return 0;
@@ -417,7 +433,7 @@ int OrdenBalances(const Opciones &o)
 
 int OrdenStatement(const Opciones &o)
 {
-    if (!ProbarConexion())
+    if (!ProbarConexion() || !ExigirMonedero())
         return 1;
     sx::EstadoCuentaMonedero estado;
     if (!estado.Cargar(o.cliente.toInt(), QDate::fromString(o.desde, Qt::ISODate),
@@ -453,6 +469,8 @@ void ImprimirDoctos(const QVector<sx::DoctoDistinto> &doctos)
 // connection or query failure is an error of the run, exit 2.
 int OrdenVerify(const Opciones &o)
 {
+    if (!ProbarConexion() || !ExigirMonedero())
+        return 2;
     try {
         sx::db::Conexion c;
         c.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));

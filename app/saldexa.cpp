@@ -4,12 +4,14 @@
 #include "startup/Aplicacion.h"
 #include "startup/Desarrollo.h"
 #include "startup/Login.h"
+#include "startup/Pantalla.h"
 #include "startup/Senales.h"
 #include "Version.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -22,7 +24,8 @@ const char *const kUso =
     "                           con el motor embebido, sin inicio de sesión (desarrollo y pruebas)\n"
     "  saldexa --help | --version\n"
     "SALDEXA_HOME cambia la carpeta del programa (catálogo de conexiones y datos de la\n"
-    "conexión \"Local\"). Las opciones de Qt (-platform, -display...) también se aceptan.\n";
+    "conexión \"Local\"). Las opciones de Qt (-platform, -display...) también se aceptan.\n"
+    "Sin pantalla gráfica (DISPLAY o WAYLAND_DISPLAY) lo dice y termina con 1.\n";
 
 } // namespace
 
@@ -37,7 +40,18 @@ int main(int argc, char **argv)
         std::puts("saldexa " SALDEXA_VERSION);
         return 0;
     }
+    const std::vector<std::string> argumentos(argv, argv + argc);
+    if (!sx::HayPantalla(argumentos, [](const char *v) {
+            const char *valor = std::getenv(v);
+            return std::string(valor ? valor : "");
+        })) {
+        std::fputs(sx::kMensajeSinPantalla, stderr);
+        return sx::kSalidaSinPantalla;
+    }
+    // A display that is named but cannot be reached shows up only here.
+    sx::SalirSinPantallaEnVezDeAbortar();
     QApplication app(argc, argv);
+    sx::RestaurarMensajesQt();
     sx::AtenderSenalesDeTerminacion();
     sx::PrepararAplicacion();
 

@@ -53,7 +53,7 @@ QString BibliotecaDeComponente(const QString &progId)
         return registrada;
     // Beside the program (a build tree), then the installation's library folder.
     const QDir programa(QCoreApplication::applicationDirPath());
-    for (const QDir &carpeta : {programa, QDir(programa.filePath(kBibliotecasInstaladas))})
+    for (const QDir &carpeta : {programa, QDir(programa.filePath(kPluginsInstalados))})
         for (const QFileInfo &f : carpeta.entryInfoList({QStringLiteral("*.so")}, QDir::Files, QDir::Name))
             if (sirve(f.absoluteFilePath(), progId))
                 return f.absoluteFilePath();

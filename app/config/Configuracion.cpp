@@ -1,5 +1,7 @@
 #include "config/Configuracion.h"
 
+#include "config/ClaveAdministrador.h"
+
 #include "ui/Entrada.h"
 
 #include <QDir>
@@ -73,6 +75,25 @@ void GuardarConfig(const QString &app, const QString &seccion, const QString &ll
         s.sync();
     }
     QFile::setPermissions(ruta, kSoloDueno);
+    if (app == kAppSaldexa)
+        AjustarNotaClave(ruta);
+}
+
+void BorrarConfig(const QString &app, const QString &seccion, const QString &llave)
+{
+    const QString ruta = RutaConfig(app);
+    if (!QFileInfo::exists(ruta))
+        return;
+    {
+        QSettings s(ruta, QSettings::IniFormat);
+        if (!s.contains(clave(seccion, llave)))
+            return;
+        s.remove(clave(seccion, llave));
+        s.sync();
+    }
+    QFile::setPermissions(ruta, kSoloDueno);
+    if (app == kAppSaldexa)
+        AjustarNotaClave(ruta);
 }
 
 namespace {

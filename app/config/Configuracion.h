@@ -1,8 +1,9 @@
 #pragma once
 // Per-user settings: text values by application key, section and key, kept in
 // one INI file per application key under the user's configuration folder
-// ($XDG_CONFIG_HOME/Saldexa/<app>.ini). The file holds the administrator's
-// password, so it is created readable and writable by its owner only.
+// ($XDG_CONFIG_HOME/Saldexa/<app>.ini). The file may hold the administrator's
+// password (config/ClaveAdministrador.h), so it is created readable and
+// writable by its owner only.
 #include <QString>
 
 class QWidget;
@@ -20,6 +21,8 @@ QString LeerConfig(const QString &app, const QString &seccion, const QString &ll
 // Reports nothing; a failed write leaves the previous value.
 void GuardarConfig(const QString &app, const QString &seccion, const QString &llave,
                    const QString &valor);
+// Removes the key (the password, once the desktop's secret store holds it).
+void BorrarConfig(const QString &app, const QString &seccion, const QString &llave);
 
 // Twips per pixel of the stored form positions (values are kept in twips).
 inline constexpr int kTwipsPorPixel = 15;

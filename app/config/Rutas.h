@@ -8,8 +8,11 @@
 namespace sx {
 
 // The private library folder of an installation, relative to the folder of the
-// executables (bin/../lib/saldexa): the Perfilon plugin lives there.
+// executables (bin/../lib/saldexa).
 inline const QString kBibliotecasInstaladas = QStringLiteral("../lib/saldexa");
+// Where an installation keeps the Perfilon plugin: a folder below the private
+// one, which no packaging tool mistakes for a library folder needing ldconfig.
+inline const QString kPluginsInstalados = QStringLiteral("../lib/saldexa/plugins");
 
 // Whether the executables in this folder are an installation (the library
 // folder beside them exists) rather than a build tree.

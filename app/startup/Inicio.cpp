@@ -1,6 +1,7 @@
 #include "startup/Inicio.h"
 
 #include "config/Catalogo.h"
+#include "config/ClaveAdministrador.h"
 #include "config/Configuracion.h"
 #include "config/ControlPerfilon.h"
 #include "db/Sentencias.h"
@@ -91,7 +92,7 @@ QString F_IniciarSesion(ControlPerfilon &perfil, const QString &conexion, const 
     if (u == kSysdba) {
         e.ClaveBD = clave;
     } else {
-        const QString guardada = LeerConfig(kAppSaldexa, kSysdba, QStringLiteral("Pwd"));
+        const QString guardada = LeerClaveAdministrador();
         e.ClaveBD = guardada.isEmpty() ? kClavePredeterminada : guardada;
     }
 
@@ -108,7 +109,7 @@ QString F_IniciarSesion(ControlPerfilon &perfil, const QString &conexion, const 
             return e.UltimoError;
         db::F_DesconectarBD(c, false);
     }
-    GuardarConfig(kAppSaldexa, kSysdba, QStringLiteral("Pwd"), e.ClaveBD);
+    GuardarClaveAdministrador(e.ClaveBD);
 
     if (u != kSysdba) {
         e.UltimoError = QStringLiteral("Sólo se puede accesar usando la clave de SYSDBA.");

@@ -370,8 +370,8 @@ TEST(PerfilonBiblioteca, NeedsNothingOfTheProgram)
     const QString salida = QString::fromLocal8Bit(readelf.readAllStandardOutput());
     static const QRegularExpression necesita(R"(\(NEEDED\).*\[([^\]]+)\])");
     // Qt, the C and C++ run-times, and what a sanitizer build pulls in (libasan,
-    // and Qt Gui's OpenGL libraries when --as-needed is off).
-    static const QRegularExpression permitida(R"(^(libQt6(Core|Gui|Widgets)\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libm\.so\.6|libasan\.so\.\d+|libGLX\.so\.0|libOpenGL\.so\.0)$)");
+    // libubsan, and Qt Gui's OpenGL libraries when --as-needed is off).
+    static const QRegularExpression permitida(R"(^(libQt6(Core|Gui|Widgets)\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libm\.so\.6|libasan\.so\.\d+|libubsan\.so\.\d+|libGLX\.so\.0|libOpenGL\.so\.0)$)");
     QStringList bibliotecas;
     for (auto it = necesita.globalMatch(salida); it.hasNext();)
         bibliotecas << it.next().captured(1);
