@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Qt's own texts (message box buttons, the context menus of text fields, the
 // standard dialogs) in Spanish, like the rest of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Benchmark: loading and showing a list of 10,000 payment methods in the main
 // window. Prints the time of each run; the target on the development machine
 // is under 0.5 s, but only the rows are checked, so a slow machine does not fail.

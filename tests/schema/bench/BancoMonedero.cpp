@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the wallet costs the point of sale, and whether a customer's balance
 // stays index-driven as the ledger grows. A plain program, not a test:
 //   bench_monedero [documentos] [--sin-libro]
