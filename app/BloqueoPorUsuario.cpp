@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linked into each command: the lock folder is chosen before main, so no path
 // into the embedded engine can run before it.
 #include "db/CarpetaBloqueo.h"

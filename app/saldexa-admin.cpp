@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command-line administration: runs the wallet install driver without windows,
 // printing every message it would show, so many company databases can be
 // brought up to date from a script, checks the customers' wallet balances and

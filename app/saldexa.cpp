@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saldexa: the login form, or with --company/--folder the main window of that
 // company at once (development and tests).
 #include "main/Principal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sample data of a company database, loaded inside the caller's transaction.
 // Throws db::DbError; the caller rolls back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Wallet activity for the demo company: a wallet payment method ("Monedero
 // electrónico"), three customer types marked for the wallet, an active policy,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The stand-in ERP: builds the ERP's configuration and company databases the
 // way the wallet finds them before it is installed, fills them with sample

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Splits an isql-style script into statements: ';' ends a statement until a
 // "SET TERM" changes the terminator; comments are dropped and terminators

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The contract between a component library and its host, header only so that
 // neither side links the other: the factory interface a component library

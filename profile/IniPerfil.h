@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading and writing one value of an INI-style profile file, with the
 // private-profile semantics that files made on Windows expect:

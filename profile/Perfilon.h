@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Perfilon: reads or writes one value of an INI-style profile file. The caller
 // sets Archivo, Seccion and LLave (and Valor for a write) and calls LeeIni or

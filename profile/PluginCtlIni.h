@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The CtlIni library as a Qt plugin: the factory of its one class, Perfilon.
 #include "profile/ComponentesQt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Text of profile files: the Windows-1252 code page both ways, line splitting
 // that accepts CRLF, LF and CR, section header lines, and an all-or-nothing

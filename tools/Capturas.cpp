@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The README's screenshots: the real windows on the demo company, each one
 // rendered into a PNG. Run by scripts/screenshots under Xvfb, by hand.
 //   saldexa-capturas DATA_FOLDER OUTPUT_FOLDER

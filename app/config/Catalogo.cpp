@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "config/Catalogo.h"
 
 #include "config/ControlPerfilon.h"

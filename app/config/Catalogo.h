@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The connection catalogue: <program folder>/Conexiones/Conexiones.txt, one
 // section per connection, shared by all users. Values are read and written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The administrator password that last worked. It goes to the desktop's secret
 // store (Secret Service, through QtKeychain) when one answers; only when none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's side of the component runtime: creates a component by its
 // programmatic identifier from the library the per-user registry names, else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The connection editor "Conexiones": creates (mode "NUEVO"), changes or
 // deletes (mode "ABRIR") a connection of the catalogue, and keeps the login

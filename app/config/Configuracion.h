@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Per-user settings: text values by application key, section and key, kept in
 // one INI file per application key under the user's configuration folder

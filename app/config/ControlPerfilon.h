@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's handle on one Perfilon component ("CtlIni.Perfilon"). Every
 // member is reached by its member identifier, through the identifier table

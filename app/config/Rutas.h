@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the program keeps its shared files, and the separator rule for data
 // folders that may be Windows paths on a server ("srv1:D:\Datos\") or Linux

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The embedded engine keeps its lock files in one folder (FIREBIRD_LOCK,
 // /tmp/firebird by default). A run as root leaves that folder root's, and every

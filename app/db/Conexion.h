@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One attachment to a Firebird database and its optional explicit transaction.
 #include "db/Recordset.h"

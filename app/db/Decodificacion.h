@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Inside the driver only: output descriptors and the reading of column values.
 #include "db/Valor.h"

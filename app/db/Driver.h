@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Thin driver layer over libfbclient. Operations here may throw DbError; the
 // statement helpers above catch and report as the program's conventions say.

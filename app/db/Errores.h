@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Turns the driver's text of a failure into the user's message, kept in UltimoError.
 #include <QString>

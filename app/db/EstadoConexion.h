@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Program-wide connection state: empty at start, filled by the login and the
 // company selection, never cleared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The literals the program writes into SQL text, each in its one form: text
 // quoted with its apostrophes doubled, dates and timestamps as Firebird reads

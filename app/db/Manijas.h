@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Inside the driver only: RAII owners of the Firebird handles and the status check.
 #include "db/DbError.h"

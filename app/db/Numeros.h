@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading numbers out of free text the way the program's callers need it.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rows of a query, kept in memory with a sort and a filter of their own.
 #include "db/Valor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The six operations that carry every statement the program sends. None of
 // them lets an exception out: failures are shown or translated into

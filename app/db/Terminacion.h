@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Ending the database client of a process that is being terminated.
 namespace sx::db {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "db/Valor.h"
 
 #include "db/Numeros.h"

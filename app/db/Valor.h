@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A typed field value as the driver reads it.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editors/AbrirDesdeLista.h"
 
 #include "editors/FormasCobro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Opening a row of the main window's list in the editor of its table.
 #include <QString>

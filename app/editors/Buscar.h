@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The article search dialog: finds active ERP articles by part of their name
 // or key, lists every match once (with its main key when it has one) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Walks over a window's controls to empty or lock its inputs.
 class QWidget;

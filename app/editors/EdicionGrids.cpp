@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "editors/EdicionGrids.h"
 
 #include "db/LiteralesSql.h"

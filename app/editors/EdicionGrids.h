@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // In-place editing of the policy's percentage grids: the row completeness
 // check that appends or drops the blank row, deleting a row, and entering an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lifecycle every catalogue editor shares: the states new / modify / view,
 // the four buttons and F5/F6, the close protocol with its questions, the reuse

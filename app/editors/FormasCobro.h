@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The payment method editor: the ERP's FORMAS_COBRO rows, and the one method
 // marked for the wallet (the only row of KVR_FORMA_COBRO_MONEDERO).

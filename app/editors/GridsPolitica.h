@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The three percentage grids of a wallet policy (line groups, article lines,
 // articles): their cell lists, loading a policy's rows into them, and writing

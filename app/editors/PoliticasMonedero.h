@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The wallet policy editor: a policy's name, general percentage and active
 // flag, and its three percentage grids (line groups, article lines, articles),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the record classes of the editors share, without any widget: the
 // editor states, the company connection of a save, a new catalogue id from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which editor window of each kind is open: shared by the lifecycle and the
 // openers of EditorBase, not part of its interface.

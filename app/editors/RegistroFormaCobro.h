@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A payment method as its editor saves it, without the window: the fields,
 // the checks, the statements (the method and the one wallet mark) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A wallet policy as its editor saves it, without the window: the header
 // fields and the rows of its three percentage sets, the checks, the

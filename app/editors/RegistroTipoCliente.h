@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A customer type as its editor saves it, without the window: the fields, the
 // check, the statements and the save in one transaction.

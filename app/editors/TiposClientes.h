@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The customer type editor: the ERP's TIPOS_CLIENTES rows, and which of them
 // take part in the wallet (a row in KVR_TIPOS_CLIENTES).

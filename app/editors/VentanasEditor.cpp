@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EditorBase's window registry and openers: one window per kind, reused or
 // brought to the front.
 #include "editors/RegistroEditores.h"

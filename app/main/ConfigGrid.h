@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Prepares a grid for a list key: empties it, gives it the common look, creates
 // the key's columns and applies the user's stored preferences.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Estado de cuenta del monedero": one customer's wallet movements in a date
 // range, their running balance, a step chart of the balance and an export to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one data grid behind every table on the forms: a QTableView over our own
 // table model. Rows and columns are numbered from 1 (0 = none); columns are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid's cell-editor protocol: opening, committing and closing the one
 // editor, with the handlers' say through solicitudEdicion and finEdicion.
 #include "main/Grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid's keys and mouse buttons: what its handlers get to decide first,
 // Tab leaving the grid at either end and the type-ahead search column.
 #include "main/Grid.h"

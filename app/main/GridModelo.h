@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Inner pieces of sx::Grid: the table model holding rows, column definitions and
 // cell styles, and the delegate that paints check boxes and grid lines and opens

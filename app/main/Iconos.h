@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Icons of the program's buttons and menus, from the Breeze icon theme (Debian
 // package breeze-icon-theme, drawn through Qt's SVG icon engine).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid's named drop-down lists and the cells that show them.
 #include "main/Grid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lists of the main window: their queries, loading them into the list
 // grid, deleting a record with its row, and keeping the row of a record an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The main window: a toolbar, a navigation panel with the three lists, the list
 // grid GridVista (or the home panel in its place) and a status bar with the

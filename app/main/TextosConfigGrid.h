@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading the stored "Col" and "Sort" texts of a grid (their form is described
 // in ConfigGrid.h). Entries are separated by ',' or ';'; blank entries are skipped.

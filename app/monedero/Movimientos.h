@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the wallet holds, read from the company database without widgets: the
 // customers' balances, one customer's statement with its running balance, the

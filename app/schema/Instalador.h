@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The wallet install: a version register in the company database and
 // kVersionMonedero numbered steps, each one transaction with its register row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_INDICES_SX: primary keys, foreign keys and unique indices of the wallet tables.
 #include "schema/Scripts.h"
 

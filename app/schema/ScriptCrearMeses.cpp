@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_MESES_SX: each customer's wallet credits and wallet payments per
 // month, kept in step with the ledger, so the home view's chart reads a few
 // thousand rows instead of summing the ledger.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_PARTICULARES_MS_SX: the customer balance column and attribute, and
 // the wallet's exceptions.
 #include "schema/Scripts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_PERMISOS_SX: rights of the ERP's role on the wallet tables and procedures.
 #include "schema/Scripts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_PROCEDURES_SX: the wallet arithmetic, run by the database itself
 // whenever the point of sale posts or unposts a document. The declared types
 // of the variables decide the rounding: keep them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_PROCEDURES_SX_MS: the ERP's posting and unposting of point-of-sale
 // documents, with every ERP step kept and the wallet calls added. Same names
 // and parameter, so every caller in the ERP reaches these versions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_SALDOS_SX: one row per customer that holds the running wallet balance
 // and serialises that customer's wallet movements, and the engine that keeps it
 // in step with the ledger.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_TABLAS_SX: the seven wallet tables.
 #include "schema/Scripts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_TRIGGERS_SX: the id-assigning triggers of the wallet tables with an id.
 #include "schema/Scripts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_TRIGGERS_MS_SX: the balance check on the ERP's point-of-sale payments.
 #include "schema/Scripts.h"
 

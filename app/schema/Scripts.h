@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The install scripts as data. Each script function returns statement n
 // (from 0), the end marker right after the last statement and empty text past

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The wallet's figures per customer (ledger sum, running balance, customer
 // attribute, monthly totals) compared, and set again from the ledger.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the back office sets on its QApplication before the first window, so
 // the program and the screenshot tool start alike.

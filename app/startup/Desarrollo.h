@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The development entry: `saldexa --company NAME --folder DIR [--password PWD]`
 // skips the login and the company selection and opens the main window on the

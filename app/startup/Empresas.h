@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The company list of the configuration database, kept in memory for the rest
 // of the run once loaded.

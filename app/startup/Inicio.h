@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The login procedure and the start-up sequence that runs inside it: company
 // selection, the choice recorded, the main window opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The login form "Login": the program's first window.
 #include <QPointer>

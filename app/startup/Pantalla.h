@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Whether the windowing system Qt would use is there. Without one Qt ends the
 // program with abort(); the program says why and exits 1 instead.

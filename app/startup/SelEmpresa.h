@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The company selection form "SelEmpresa": lists the companies of the
 // configuration database and, on accept, sets EmpresaActual.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Ctrl+C and kill end the program at once: no question of the close protocol is
 // asked (nobody may be watching the screen), every open transaction is rolled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Anchoring of controls on resize. A control carries its marks in the dynamic
 // property "Tag": "<LEFT>", "<TOP>", "<RIGHT>", "<BOTTOM>" in any case and order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Keyboard and text conveniences shared by every form: Enter as Tab, select on
 // focus, completing combo boxes, number-only keys, apostrophes doubled for SQL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one seam for message boxes and modal dialogs. Windows and procedures call
 // MsgBox / EjecutarModal; tests install scripted doubles in their place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program speaks Spanish (Mexico) whatever the machine's locale says:
 // Qt's own texts (message box buttons, the context menus of text fields, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command-line front of the stand-in ERP: creates the ERP's databases and plays
 // its point of sale (sales, returns, posting, unposting, wallet balance).
 #include "erpsim/DemoMonedero.h"

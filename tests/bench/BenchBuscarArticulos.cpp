@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Benchmark: the article search dialog over a stand-in company of 100,000
 // articles. Times each search from the call to the filled, drawn list and
 // prints the median of a few runs; at full size (run by hand) the searches

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Benchmark: loading and showing a list of 10,000 payment methods in the main
 // window. Prints the time of each run; at full size (run by hand) the median
 // must stay under 0.5 s, under CTest (500 methods) only the rows are checked.

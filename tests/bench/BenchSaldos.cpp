@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Benchmark: the wallet views on a stand-in company of 10,000 customers and
 // about 1,000,000 ledger rows. Prints the load times of "Saldos de clientes",
 // of a 10,000-movement statement (loaded, charted, shown) and of the home

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Test helpers for file work: exact bytes in and out, a temp folder per test
 // with the per-user folders and the program folder pointed into it.

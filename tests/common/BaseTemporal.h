@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A throwaway embedded database per test, and a count of the attachments a
 // test may have left behind.

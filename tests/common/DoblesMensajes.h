@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Scripted doubles for the message and dialog seam. Each one installs itself
 // while alive and, when it goes, puts back whatever seam it replaced, so a

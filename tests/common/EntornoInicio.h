@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A program folder, a settings folder and an ERP data folder of its own for
 // every test, the scripted message and dialog seams, and a recorder for the

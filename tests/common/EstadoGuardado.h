@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Keeps what a test does to the connection state from reaching the next test.
 #include "db/EstadoConexion.h"

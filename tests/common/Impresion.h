@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How GoogleTest prints Qt's strings in a failed check: the text itself, quoted.
 // Beside the Qt types (the global namespace) so that the printer finds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading values for a check. A failed query (a missing table, a procedure that
 // raised an error, a database that cannot be opened) is not "nothing there": it

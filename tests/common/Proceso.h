@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs an outside program and gathers what it printed.
 #include <QProcess>

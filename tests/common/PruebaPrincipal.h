@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Shared set-up of the main window and list tests: a stand-in company database
 // with or without the wallet installed, the scripted message seam, and small

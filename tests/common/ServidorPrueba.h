@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The private Firebird server that scripts/fbserver starts for the tests.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Keys and double clicks delivered as the window system would: keys to the
 // open popup's focus widget, else to the focus widget.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A repeatable test main: fixed locale and style, one QApplication for all tests.
 // Linked into every test binary, so its one test checks each binary's printer.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The system's own message texts that tests in several folders expect.
 #include <QString>

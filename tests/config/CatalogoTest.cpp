@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The connection catalogue on real files in a temp program folder, values
 // going through the real Perfilon component.
 #include "ArchivosPrueba.h"

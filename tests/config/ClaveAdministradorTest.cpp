@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The administrator password: in the desktop's secret store when one runs
 // (ctest runs these cases again under tests/config/con_almacen.sh, a private
 // session bus with GNOME Keyring, which sets SALDEXA_PRUEBA_ALMACEN), else in

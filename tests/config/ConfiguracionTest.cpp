@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Per-user settings and form positions, in a temp configuration folder.
 #include "ArchivosPrueba.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Program folder and the separator rule for data folders.
 #include "ArchivosPrueba.h"
 

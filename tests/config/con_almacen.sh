@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs a command with a real secret store: a private session bus
 # (dbus-run-session) with GNOME Keyring's Secret Service on it, its login
 # keyring made and unlocked in a temp folder. Sets SALDEXA_PRUEBA_ALMACEN=1.

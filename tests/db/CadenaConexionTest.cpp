@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Connection strings built from the connection state, and what the driver reads back out of them.
 #include "EstadoGuardado.h"
 

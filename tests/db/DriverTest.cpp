@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The driver against a real embedded database: values, recordsets, transactions, failures.
 #include "BaseTemporal.h"
 

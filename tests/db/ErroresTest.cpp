@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Translation of the driver's failure texts, on fixed texts and on Firebird's own words.
 #include "BaseTemporal.h"
 #include "EstadoGuardado.h"

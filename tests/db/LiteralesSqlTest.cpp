@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SQL literal helpers read back by Firebird itself: what each one writes
 // must mean, to the engine, exactly the value it was given.
 #include "BaseTemporal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The six statement operations on real embedded databases: results, messages and UltimoError.
 #include "BaseTemporal.h"
 #include "EstadoGuardado.h"

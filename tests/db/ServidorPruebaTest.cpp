@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shared guard of the private-server tests: skip by hand, fail under scripts/test.
 #include "ServidorPrueba.h"
 

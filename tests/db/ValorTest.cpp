@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Typed values: the text a user reads, numbers out of text, rounding.
 #include "db/Driver.h"
 #include "db/Numeros.h"

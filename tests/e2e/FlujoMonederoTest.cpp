@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End to end through the real windows: log in, choose the company, connect
 // the wallet, mark a payment method and a customer type in their editors,
 // create an active policy with a general, a line and an article percentage;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The article search dialog on the stand-in company: the two queries with their
 // match modes, every article listed once with its main key, the dialog's keys
 // and commands, and the choice written into the origin grid's current row.

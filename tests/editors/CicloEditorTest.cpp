@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lifecycle shared by the editors, driven through the customer type and
 // payment method editors with real events: opening list rows, the reuse of an
 // open editor, the close protocol, F5/F6, Modificar, Eliminar, the name box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Editing the policy's percentage grids with real key and mouse events: the
 // arrows and Enter with the completeness check, the number filter, the pop-up
 // menu, the article lookup on commit with its messages, F4 searching, the tabs.

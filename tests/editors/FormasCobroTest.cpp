@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The payment method editor on the stand-in company with the wallet: fields,
 // currencies, checks, the save with the wallet mark, and the list kept right.
 #include "PruebaEditores.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The policy's percentage grids without their window: cell lists, loading a
 // policy's rows in name order, the three save routines with their thresholds,
 // the row completeness check, deleting a row and the article lookup.

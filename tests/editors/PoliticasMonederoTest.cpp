@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The wallet policy editor on the stand-in company: a new policy and an opened
 // one, the checks, the save of the policy with its three percentage sets in one
 // transaction (at most one active), the list kept right, delete, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Set-up of the editor tests: the stand-in company with the wallet installed,
 // the scripted message seam, private per-user settings, a cashier's session,

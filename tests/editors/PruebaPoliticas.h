@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Set-up of the policy editor, grid and search tests: the editors' fixture with
 // the policy editor registered, the policies list shown, and helpers to make

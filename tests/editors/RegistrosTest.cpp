@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editors' records without any window, on the stand-in company with the
 // wallet: the save rules as tables of cases (the wallet rows, the ERP's own
 // flags, the audit columns) and the texts staff type, stored and read back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The payment method and customer type editors worked from the keyboard only:
 // Enter or Tab through every control, F5 or F6 from the last one, and the
 // database row compared field by field with what the window showed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The policy editor worked from the keyboard only: Enter or Tab through every
 // control into a grid, a cell still being edited when F5 or F6 is pressed, and
 // the database rows compared with what the window showed.

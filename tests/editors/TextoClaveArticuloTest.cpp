@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Article keys staff type into the key cell of the policy's article grid:
 // each is looked up as typed (never as a pattern) and, saved with F6, stored
 // exactly; a key no article has is refused with the key message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts staff type or paste into each editor's name box, saved with F6: the
 // database and the list hold the text each case states (the box cuts what
 // does not fit), or the editor refuses it with its message and writes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Texts staff type or paste into the name fields, shared by the record tests
 // and the window tests of the editors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The customer type editor on the stand-in company with the wallet: the wallet
 // row follows the check box, the ERP's default flag never changes, and a save
 // whose wallet row cannot be written is not committed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in ERP's databases hold what the wallet and the program rely on:
 // the objects, the domains, the queries run as the program writes them, the
 // catalogue writes of the editors, and the sample data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shared fixture: fresh, independent databases reached through the
 // connection state by the program's own statement helpers.
 #include "ErpFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Splitting the isql-style scripts the stand-in ERP is built from.
 #include "erpsim/Guion.h"
 

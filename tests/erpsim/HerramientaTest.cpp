@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // saldexa-erpsim as the demo script and the benchmarks use it.
 #include "LecturaPrueba.h"
 #include "Proceso.h"

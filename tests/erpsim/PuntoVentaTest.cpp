@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in point of sale: documents with consistent totals, and posting and
 // unposting through APLICA_DOCTO_PV / DESAPLICA_DOCTO_PV with their observable
 // work, with the company integrated with inventory and receivables and without.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Control anchoring on a real window that re-applies it on every resize.
 #include "ui/Anclaje.h"
 #include "Impresion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Grid settings per list key and the user's stored preferences under "VELSO".
 #include "main/ConfigGrid.h"
 #include "Impresion.h"

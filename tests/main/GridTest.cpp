@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid: model consistency, cell types, finding, filling from a real
 // recordset, the current cell, editor events and input, driven by real key and
 // mouse events on a shown window.

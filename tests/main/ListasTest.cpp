@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The three lists: loads, deletes with their messages, row refreshes after a
 // save, and F_BuscarFila, on stand-in company databases.
 #include "PruebaPrincipal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window driven as a user would: real widgets found by their names,
 // real mouse and key events, the scripted message seam, stand-in companies.
 #include "PruebaPrincipal.h"

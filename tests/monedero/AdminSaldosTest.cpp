@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // saldexa-admin balances, statement and install --all, run as the program and
 // their CSV parsed back.
 #include "PruebaMovimientos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The statement, the balances and the home figures read from a stand-in company
 // whose ledger was written by the real posting procedures.
 #include "PruebaMovimientos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A stand-in company with the wallet installed and one customer whose wallet
 // has a movement of every kind, on known dates and with known amounts:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Saldos de clientes", the statement window and the home view, driven
 // offscreen with real clicks and keys; the charts checked by their series.
 #include "PruebaMovimientos.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The Debian package made from this build folder: lintian (no error or
 # warning), its control fields and files, no maintainer script, then installed
 # with dpkg into a throwaway root (its installed version must be the project's),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The INI reader/writer and the Windows-1252 text under it, on real files.
 #include "ArchivosPrueba.h"
 

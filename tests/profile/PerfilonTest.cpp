@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Perfilon component as the program reaches it: created by "CtlIni.Perfilon"
 // from the library beside the executable, members by member identifier.
 #include "ArchivosPrueba.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // saldexa-admin: the install driver from the command line, on real stand-in
 // company databases.
 #include "EmpresaPrueba.h"

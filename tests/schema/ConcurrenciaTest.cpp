@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Many terminals at once on the private server: random wallet-paid sales,
 // cash sales, returns, postings again and undoings for a handful of
 // customers, each thread on its own attachment, for a few seconds. Every

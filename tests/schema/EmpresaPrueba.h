@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The stand-in company of the shared ERP fixture, copied fresh for each test,
 // with the helpers the schema tests read it with.

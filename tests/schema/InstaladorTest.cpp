@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The install driver against a real stand-in company database: the register,
 // every step, one transaction per step, and what the user is shown.
 #include "EmpresaPrueba.h"

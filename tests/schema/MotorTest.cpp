@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The wallet engine through the ERP's own entry points: documents made in the
 // stand-in point of sale, posted with APLICA_DOCTO_PV, unposted with
 // DESAPLICA_DOCTO_PV, payments inserted into DOCTOS_PV_COBROS.

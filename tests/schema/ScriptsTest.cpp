@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The install scripts as data: exact statement texts, statement counts and
 // the end marker, fetched through the same entry the install driver uses.
 #include "schema/Instalador.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --help and --version of the three commands: exit 0, the text on stdout,
 // nothing on stderr, and no display needed (saldexa answers before Qt starts).
 #include "Proceso.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The embedded engine's lock folder is per user: saldexa-admin run as root and
 // then, on the same data, as an ordinary user both work, each with a private
 // folder (0700, its own) under the runtime folder, or under TMPDIR when there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The connection editor: both modes, the type choice, accept, delete, cancel,
 // and the login form's list following at once.
 #include "EntornoInicio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The development entry: --company/--folder straight into the main window.
 #include "EntornoInicio.h"
 

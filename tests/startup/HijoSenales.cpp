@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Saldexa process for the termination tests: the main window on a company,
 // the payment method editor holding an unsaved change, and a connection with a
 // transaction open that has written a row. A question of the message seam is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The login form and the login procedure with the start-up sequence behind it.
 #include "EntornoInicio.h"
 #include "Foco.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plain answers instead of the engine's or Qt's: the wallet commands of
 // saldexa-admin on a company where the wallet was never installed, and saldexa
 // started where there is no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The company selection form and the company list behind it.
 #include "EntornoInicio.h"
 #include "TextosSistema.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ctrl+C and kill end a running Saldexa without the close protocol's
 // questions, with its open transaction rolled back, also while a question is
 // already up. The program runs as a child process (tests/startup/HijoSenales.cpp).

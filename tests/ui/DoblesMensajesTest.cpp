@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scripted message and dialog doubles hand the seam back to the one they
 // replaced, so a double made inside another one's life leaves the outer one
 // answering again.

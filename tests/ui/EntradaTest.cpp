@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Input helpers driven by real key and mouse events on shown widgets.
 #include "ui/Entrada.h"
 #include "Foco.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Qt's own texts in Spanish: the buttons of the real message box behind the
 // message seam and the context menu of a text field.
 #include "ui/Mensajes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the wallet costs the point of sale, and whether a customer's balance
 // stays index-driven as the ledger grows:
 //   bench_monedero [documentos] [--sin-libro] [--chico]
