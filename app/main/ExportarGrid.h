@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A grid's rows as a CSV file for people: the visible columns in the order
 // shown, their headers as captioned, every cell as displayed (dates and money

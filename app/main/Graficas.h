@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the balance chart and the home view's chart share: a value axis in
 // whole money units, a date axis whose ticks never repeat, the balance as

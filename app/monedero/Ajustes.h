@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Balance adjustments by hand and opening balances brought in from a file,
 // without widgets: the amount and reason checks, the adjustment itself (one

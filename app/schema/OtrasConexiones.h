@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The other connections to the company database that have used the wallet,
 // as the database's monitoring tables show them.

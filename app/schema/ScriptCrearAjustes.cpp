@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_AJUSTES_SX: balance adjustments, a wallet movement of their own kind.
 //
 // An adjustment credits or debits one customer's wallet by hand, with a

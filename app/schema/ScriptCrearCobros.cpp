@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CREAR_COBROS_SX: every wallet payment row of the point of sale on record,
 // with what has been debited for it, and the engine that keeps each row's
 // debit equal to the row.

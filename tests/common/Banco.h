@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The benchmarks' two sizes. Run by hand they work at full size and fail when
 // a median misses its stated goal (median / goal above 1). CTest runs them with

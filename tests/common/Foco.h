@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Who holds the keyboard focus, asked of the application and of the widget's
 // own window. hasFocus() asks only the first, which is empty while the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Whether a window laid out at some size shows every control whole: visible
 // siblings that overlap, a control that sticks out of its parent, or one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A money rule never changes without a word: moving the wallet mark to another
 // payment method names the method that loses it, a percentage above 100 asks
 // to be confirmed, and a blank percentage of a group, line or article row is

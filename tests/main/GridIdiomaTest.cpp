@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grid reads as Spanish readers expect: rows sort in Spanish order with
 // case and accents ignored, numbers as numbers and dates as dates whatever
 // their shown form; type-ahead ignores accents and case; a header click sorts

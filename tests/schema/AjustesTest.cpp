@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Balance adjustments and opening balances: in the engine among sales,
 // returns, wallet payments and undoings, and through saldexa-admin with good
 // and bad input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wallet money on every path a till or an administrator can take: every
 // document kind, every later change of a wallet payment row, a moved wallet
 // mark, linked returns, customer changes and amounts at the ERP's limits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a wallet-paid ticket costs the database does not grow with the shop's
 // history: page fetches (the engine's own I/O counter of the attachment, not
 // time) per ticket in a company with a long wallet history stay close to

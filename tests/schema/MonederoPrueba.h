@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The installed company with the wallet configured, and the readers the
 // engine tests check the ledger and every balance figure with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Balances at the end of a past day: from the monthly totals of the months
 // before and the ledger rows of that day's month, checked against the ledger
 // summed row by row up to that day, in the program and through saldexa-admin.

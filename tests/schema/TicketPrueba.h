@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A one-line point-of-sale document as a till writes it, in the caller's
 // transaction: the header, the line and one payment (the wallet's trigger
