@@ -111,6 +111,12 @@ PoliticasMonedero::PoliticasMonedero(QWidget *duenio)
     resize(560, 480);
 }
 
+PoliticasMonedero::~PoliticasMonedero()
+{
+    for (Grid *grid : {gridGrupos_, gridLineas_, gridArticulos_})
+        disconnect(grid, nullptr, this, nullptr);
+}
+
 void PoliticasMonedero::conectarGrid(Grid *grid, const QString &requeridos)
 {
     connect(grid, &Grid::teclaAbajo, this,

@@ -19,6 +19,9 @@ public:
     static inline const QString kForma = QStringLiteral("PoliticasMonedero");
 
     explicit PoliticasMonedero(QWidget *duenio = nullptr);
+    // The grids outlive this part of the window by a moment: an open cell they
+    // commit while the base class tears down must not reach these handlers.
+    ~PoliticasMonedero() override;
 
     // Init: empties the name box, then state and list grid (state 1 runs
     // F_NuevaFormaCobro).

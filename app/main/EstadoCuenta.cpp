@@ -245,8 +245,11 @@ void VentanaEstadoCuenta::mostrarGrafica()
     // The balance over time as steps: it holds from one day with movements to the next.
     QChart *grafica = grafica_->chart();
     grafica->removeAllSeries();
-    for (QAbstractAxis *eje : grafica->axes())
+    // removeAxis hands the axis back to the caller: it is ours to delete.
+    for (QAbstractAxis *eje : grafica->axes()) {
         grafica->removeAxis(eje);
+        delete eje;
+    }
     lblPuntero_->clear();
     const QVector<PuntoSaldo> puntos = estado_.PuntosSaldo();
     grafica->setTitle(estado_.Movimientos().isEmpty() ? kSinMovimientos : QStringLiteral("Saldo del monedero"));

@@ -426,8 +426,11 @@ void Principal::CargarCifrasInicio()
                                                  : QStringLiteral("Empresa: ") + empresa);
     QChart *grafica = graficaMeses_->chart();
     grafica->removeAllSeries();
-    for (QAbstractAxis *eje : grafica->axes())
+    // removeAxis hands the axis back to the caller: it is ours to delete.
+    for (QAbstractAxis *eje : grafica->axes()) {
         grafica->removeAxis(eje);
+        delete eje;
+    }
 
     CifrasMonedero cifras;
     // Quiet: before the wallet is installed the home view simply has no figures.
