@@ -509,17 +509,6 @@ bool MonederoAlDia()
     return false;
 }
 
-// The wallet's own refusal (EX_SALDEXA's message) without Firebird's frame
-// around it; any other failure as Firebird words it.
-QString Rechazo(const QString &descripcion)
-{
-    const QStringList lineas = descripcion.split(QLatin1Char('\n'));
-    for (int i = 0; i + 1 < lineas.size(); ++i)
-        if (lineas.at(i).trimmed().startsWith(QLatin1String("-EX_")))
-            return lineas.at(i + 1).trimmed().mid(1);
-    return descripcion;
-}
-
 int OrdenAdjust(const Opciones &o)
 {
     qint64 centavos = 0;
@@ -547,7 +536,8 @@ int OrdenAdjust(const Opciones &o)
         try {
             hecho = sx::AjustarSaldo(c, cliente.id, centavos, motivo, sx::kOrigenAdmin);
         } catch (const sx::db::DbError &e) {
-            std::fprintf(stderr, "saldexa-admin: no se hizo el ajuste: %s\n", qUtf8Printable(Rechazo(e.descripcion)));
+            std::fprintf(stderr, "saldexa-admin: no se hizo el ajuste: %s\n",
+                         qUtf8Printable(sx::TextoRechazo(e.descripcion)));
             return 1;
         }
         c.commitTrans();
@@ -609,7 +599,8 @@ int OrdenImportBalances(const Opciones &o)
                     qUtf8Printable(sx::TextoImporte(total)));
         return 0;
     } catch (const sx::db::DbError &e) {
-        std::fprintf(stderr, "saldexa-admin: no se escribió nada: %s\n", qUtf8Printable(Rechazo(e.descripcion)));
+        std::fprintf(stderr, "saldexa-admin: no se escribió nada: %s\n",
+                         qUtf8Printable(sx::TextoRechazo(e.descripcion)));
         return 2;
     }
 }
