@@ -138,10 +138,18 @@ AjusteHecho AjustarSaldo(db::Conexion &c, int clienteId, qint64 centavos, const 
 
 QString TextoRechazo(const QString &descripcion)
 {
+    // fb_interpret gives one line per status item, with or without a leading
+    // '-' by client version: the exception's name, then its message.
+    auto sinGuion = [](QString linea) {
+        linea = linea.trimmed();
+        return linea.startsWith(QLatin1Char('-')) ? linea.mid(1).trimmed() : linea;
+    };
     const QStringList lineas = descripcion.split(QLatin1Char('\n'));
-    for (int i = 0; i + 1 < lineas.size(); ++i)
-        if (lineas.at(i).trimmed().startsWith(QLatin1String("-EX_")))
-            return lineas.at(i + 1).trimmed().mid(1);
+    for (int i = 0; i + 1 < lineas.size(); ++i) {
+        const QString nombre = sinGuion(lineas.at(i));
+        if (nombre.startsWith(QLatin1String("EX_")) && !nombre.contains(QLatin1Char(' ')))
+            return sinGuion(lineas.at(i + 1));
+    }
     return descripcion;
 }
 
