@@ -142,6 +142,8 @@ struct CasoBueno {
     const char *abono, *cargo, *saldo; // the statement's new row
 };
 
+void PrintTo(const CasoBueno &c, std::ostream *os) { *os << c.nombre; }
+
 class AjusteBueno : public Ajustes, public ::testing::WithParamInterface<CasoBueno> {};
 
 TEST_P(AjusteBueno, DesdeElEstadoDeCuentaMueveLibroSaldoYLoQueSeMuestra)
@@ -197,9 +199,11 @@ struct CasoSinEscribir {
     // The scripted answers, in the order the dialogs come.
     std::vector<std::function<void(QDialog &)>> acciones;
     QStringList dialogos;       // the dialogs that ran
-    bool refusalSaldexa;        // the message is EX_SALDEXA's
+    bool rechazoSaldexa;        // the message is EX_SALDEXA's
     const char *mensaje;        // else this message ("" none)
 };
+
+void PrintTo(const CasoSinEscribir &c, std::ostream *os) { *os << c.nombre; }
 
 class AjusteSinEscribir : public Ajustes, public ::testing::WithParamInterface<CasoSinEscribir> {};
 
@@ -217,7 +221,7 @@ TEST_P(AjusteSinEscribir, NoEscribeNadaYLoDice)
     EXPECT_TRUE(dialogos.acciones.isEmpty());
     nadaEscrito(libroAntes);
     EXPECT_EQ(e->GridMovimientos()->RowCount(), 5);
-    const QString esperado = c.refusalSaldexa ? QStringLiteral("No se hizo el ajuste: ") + mensajeSaldexa()
+    const QString esperado = c.rechazoSaldexa ? QStringLiteral("No se hizo el ajuste: ") + mensajeSaldexa()
                                               : QString::fromUtf8(c.mensaje);
     if (esperado.isEmpty())
         EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
