@@ -106,8 +106,8 @@ protected:
     qint64 ajustes() { return entero(QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_AJUSTES")); }
     QString mensajeSaldexa()
     {
-        return fila(QStringLiteral(
-            "SELECT TRIM(RDB$MESSAGE) FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'EX_SALDEXA'"));
+        return fila(
+            QStringLiteral("SELECT TRIM(RDB$MESSAGE) FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'EX_SALDEXA'"));
     }
     VentanaEstadoCuenta *abrirEstado()
     {
@@ -138,7 +138,7 @@ protected:
 struct CasoBueno {
     const char *nombre;
     Tecleo tecleo;
-    qint64 centavos;   // signed, as recorded
+    qint64 centavos;                   // signed, as recorded
     const char *abono, *cargo, *saldo; // the statement's new row
 };
 
@@ -186,7 +186,11 @@ TEST_P(AjusteBueno, DesdeElEstadoDeCuentaMueveLibroSaldoYLoQueSeMuestra)
 INSTANTIATE_TEST_SUITE_P(
     Casos, AjusteBueno,
     ::testing::Values(
-        CasoBueno{"Abono", {"12.50", false, "Bonificación por la queja de «Pepe» 'ayer'"}, 1250, "$12.50", "$0.00",
+        CasoBueno{"Abono",
+                  {"12.50", false, "Bonificación por la queja de «Pepe» 'ayer'"},
+                  1250,
+                  "$12.50",
+                  "$0.00",
                   "$18.70"},
         // The whole balance taken out: a debit equal to it is allowed.
         CasoBueno{"CargoDeTodoElSaldo", {"6.2", true, "Devolución mal capturada"}, -620, "$0.00", "$6.20", "$0.00"}),
@@ -198,9 +202,9 @@ struct CasoSinEscribir {
     const char *nombre;
     // The scripted answers, in the order the dialogs come.
     std::vector<std::function<void(QDialog &)>> acciones;
-    QStringList dialogos;       // the dialogs that ran
-    bool rechazoSaldexa;        // the message is EX_SALDEXA's
-    const char *mensaje;        // else this message ("" none)
+    QStringList dialogos; // the dialogs that ran
+    bool rechazoSaldexa;  // the message is EX_SALDEXA's
+    const char *mensaje;  // else this message ("" none)
 };
 
 void PrintTo(const CasoSinEscribir &c, std::ostream *os) { *os << c.nombre; }
@@ -221,8 +225,8 @@ TEST_P(AjusteSinEscribir, NoEscribeNadaYLoDice)
     EXPECT_TRUE(dialogos.acciones.isEmpty());
     nadaEscrito(libroAntes);
     EXPECT_EQ(e->GridMovimientos()->RowCount(), 5);
-    const QString esperado = c.rechazoSaldexa ? QStringLiteral("No se hizo el ajuste: ") + mensajeSaldexa()
-                                              : QString::fromUtf8(c.mensaje);
+    const QString esperado =
+        c.rechazoSaldexa ? QStringLiteral("No se hizo el ajuste: ") + mensajeSaldexa() : QString::fromUtf8(c.mensaje);
     if (esperado.isEmpty())
         EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
     else
@@ -252,11 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         ""},
         CasoSinEscribir{"CancelarElAjuste", {Escape}, {kDlg}, false, ""},
-        CasoSinEscribir{"CancelarLaClave",
-                        {LlenarAjuste({"5", false, "Cortesía"}), Escape},
-                        {kDlg, kClave},
-                        false,
-                        ""},
+        CasoSinEscribir{"CancelarLaClave", {LlenarAjuste({"5", false, "Cortesía"}), Escape}, {kDlg, kClave}, false, ""},
         // A bad amount is said and the dialog comes back; cancelling it then writes nothing.
         CasoSinEscribir{"ImporteConComaYLuegoCancelar",
                         {LlenarAjuste({"1,5", false, "Cortesía"}), Escape},
@@ -269,9 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                         {kDlg, kDlg},
                         false,
                         "Escriba el importe sin signo y elija si es abono o cargo."},
-        CasoSinEscribir{"ImporteCero", {LlenarAjuste({"0.00", false, "Cortesía"}), Escape}, {kDlg, kDlg}, false,
+        CasoSinEscribir{"ImporteCero",
+                        {LlenarAjuste({"0.00", false, "Cortesía"}), Escape},
+                        {kDlg, kDlg},
+                        false,
                         "El importe no puede ser cero."},
-        CasoSinEscribir{"MotivoEnBlanco", {LlenarAjuste({"5", false, "   "}), Escape}, {kDlg, kDlg}, false,
+        CasoSinEscribir{"MotivoEnBlanco",
+                        {LlenarAjuste({"5", false, "   "}), Escape},
+                        {kDlg, kDlg},
+                        false,
                         "Escriba el motivo del ajuste."}),
     [](const ::testing::TestParamInfo<CasoSinEscribir> &i) { return std::string(i.param.nombre); });
 
@@ -355,8 +361,8 @@ TEST(ClaveAdministrador, ElServidorLaCompruebaYElMotorLocalLaComparaConLaDelInic
     SX_EXIGIR_SERVIDOR(srv);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_NO_THROW(db::CrearBaseDatos(srv.ruta(dir.filePath(QStringLiteral("ACME.FDB"))), QStringLiteral("SYSDBA"),
-                                       srv.clave));
+    ASSERT_NO_THROW(
+        db::CrearBaseDatos(srv.ruta(dir.filePath(QStringLiteral("ACME.FDB"))), QStringLiteral("SYSDBA"), srv.clave));
     db::EstadoConexion &e = db::Estado();
     const db::EstadoConexion antes = e;
     e.CarpetaDatos = srv.servidor + QLatin1Char(':') + dir.path() + QLatin1Char('/');
