@@ -540,21 +540,6 @@ bool MonederoAlDia()
     return false;
 }
 
-// The wallet's own refusal (EX_SALDEXA's message) without Firebird's frame
-// around it; any other failure as Firebird words it.
-QString Rechazo(const QString &descripcion)
-{
-    const QStringList lineas = descripcion.split(QLatin1Char('\n'));
-    const auto limpia = [](QString l) {
-        l = l.trimmed();
-        return l.startsWith(QLatin1Char('-')) ? l.mid(1) : l;
-    };
-    for (int i = 0; i + 1 < lineas.size(); ++i)
-        if (limpia(lineas.at(i)).startsWith(QLatin1String("EX_")))
-            return limpia(lineas.at(i + 1));
-    return descripcion;
-}
-
 int OrdenAdjust(const Opciones &o)
 {
     qint64 centavos = 0;
@@ -582,7 +567,8 @@ int OrdenAdjust(const Opciones &o)
         try {
             hecho = sx::AjustarSaldo(c, cliente.id, centavos, motivo, sx::kOrigenAdmin);
         } catch (const sx::db::DbError &e) {
-            std::fprintf(stderr, "saldexa-admin: no se hizo el ajuste: %s\n", qUtf8Printable(Rechazo(e.descripcion)));
+            std::fprintf(stderr, "saldexa-admin: no se hizo el ajuste: %s\n",
+                         qUtf8Printable(sx::TextoRechazo(e.descripcion)));
             return 1;
         }
         c.commitTrans();
@@ -644,7 +630,8 @@ int OrdenImportBalances(const Opciones &o)
                     qUtf8Printable(sx::TextoImporte(total)));
         return 0;
     } catch (const sx::db::DbError &e) {
-        std::fprintf(stderr, "saldexa-admin: no se escribió nada: %s\n", qUtf8Printable(Rechazo(e.descripcion)));
+        std::fprintf(stderr, "saldexa-admin: no se escribió nada: %s\n",
+                         qUtf8Printable(sx::TextoRechazo(e.descripcion)));
         return 2;
     }
 }

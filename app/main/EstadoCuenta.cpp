@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "main/EstadoCuenta.h"
 
+#include "main/AjusteSaldo.h"
 #include "main/ConfigGrid.h"
 #include "main/ExportarGrid.h"
 #include "main/Graficas.h"
 #include "main/Grid.h"
 #include "main/Iconos.h"
+#include "main/Principal.h"
 #include "ui/Mensajes.h"
 
 #include <QCategoryAxis>
@@ -105,6 +107,10 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
                                      QStringLiteral("&Exportar CSV..."), this);
     exportar->setObjectName(QStringLiteral("CmdExportar"));
     connect(exportar, &QPushButton::clicked, this, [this] { Exportar(); });
+    auto *ajustar = new QPushButton(IconoTema(QStringLiteral("document-edit"), QStyle::SP_FileDialogContentsView),
+                                    QStringLiteral("&Ajustar saldo..."), this);
+    ajustar->setObjectName(QStringLiteral("CmdAjustarSaldo"));
+    connect(ajustar, &QPushButton::clicked, this, [this] { Ajustar(); });
     lblAnterior_ = etiqueta(QStringLiteral("LblSaldoAnterior"), this);
     // Room for the longest balance line, so the window's least width shows it whole.
     lblAnterior_->setMinimumWidth(
@@ -117,6 +123,7 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     rango->addWidget(consultar);
     rango->addSpacing(12);
     rango->addWidget(lblAnterior_, 1);
+    rango->addWidget(ajustar);
     rango->addWidget(exportar);
     raiz->addLayout(rango);
 
@@ -339,6 +346,15 @@ bool VentanaEstadoCuenta::Exportar()
     return true;
 }
 
+bool VentanaEstadoCuenta::Ajustar()
+{
+    if (clienteId_ == 0 || !PedirAjusteSaldo(clienteId_, estado_.Nombre(), this))
+        return false;
+    Consultar();
+    emit saldoAjustado(clienteId_);
+    return true;
+}
+
 VentanaEstadoCuenta *AbrirEstadoCuenta(int clienteId, QWidget *padre)
 {
     // One window per customer: opening the same customer again brings it forward.
@@ -354,6 +370,9 @@ VentanaEstadoCuenta *AbrirEstadoCuenta(int clienteId, QWidget *padre)
     }
     auto *v = new VentanaEstadoCuenta(padre);
     v->setProperty("ClienteId", clienteId);
+    // The main window's list, other statements and home figures follow an adjustment made here.
+    if (auto *principal = qobject_cast<Principal *>(padre))
+        QObject::connect(v, &VentanaEstadoCuenta::saldoAjustado, principal, &Principal::SaldoAjustado);
     v->AbrirCliente(clienteId);
     v->show();
     return v;

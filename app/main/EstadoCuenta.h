@@ -2,7 +2,7 @@
 #pragma once
 // "Estado de cuenta del monedero": one customer's wallet movements in a date
 // range, their running balance, a step chart of the balance and an export to
-// CSV of exactly the rows shown. The reading and the arithmetic are
+// CSV of exactly the rows shown, and "Ajustar saldo..." (main/AjusteSaldo.h). The reading and the arithmetic are
 // EstadoCuentaMonedero's; the window only shows them. Read only, like the
 // balances list it is opened from. New dates apply on Enter or on leaving the
 // field; Escape closes the window.
@@ -37,6 +37,9 @@ public:
     // the grid as shown (after reading the range of the date boxes, when it
     // is not the one shown).
     bool Exportar();
+    // "&Ajustar saldo...": the adjustment dialog for this customer; after an
+    // adjustment the statement is read again and saldoAjustado is emitted.
+    bool Ajustar();
     // The date and balance under a point of the chart view's viewport; empty
     // outside the plot. The pointer's moves show it in LblPuntero.
     QString TextoEnPosicion(const QPoint &posicion) const;
@@ -44,6 +47,9 @@ public:
     const EstadoCuentaMonedero &Cuenta() const { return estado_; }
     Grid *GridMovimientos() const { return grid_; }
     QChartView *Grafica() const { return grafica_; }
+
+signals:
+    void saldoAjustado(int clienteId);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "db/EstadoConexion.h"
+#include "main/AjusteSaldo.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "main/Iconos.h"
@@ -16,6 +17,7 @@
 #include "ui/Anclaje.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -29,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -38,6 +41,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QCursor>
+#include <algorithm>
 #include <limits>
 
 namespace sx {
@@ -340,6 +344,21 @@ void Principal::crearControles()
         if (columna >= 1)
             grid_->SetSearchCol(columna);
     });
+    // A customer of the balances list is adjusted from its context menu or with Ctrl+J.
+    auto *ajustar = new QAction(IconoTema(QStringLiteral("document-edit")), QStringLiteral("&Ajustar saldo..."), this);
+    ajustar->setObjectName(QStringLiteral("OpAjustarSaldo"));
+    ajustar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    ajustar->setShortcutContext(Qt::WindowShortcut);
+    addAction(ajustar);
+    connect(ajustar, &QAction::triggered, this, &Principal::AjustarSaldoFilaActual);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this, ajustar](const QPoint &posicion) {
+        if (clave_ != kListaSaldosClientes || grid_->CurRow() == 0)
+            return;
+        QMenu menu(this);
+        menu.addAction(ajustar);
+        menu.exec(grid_->viewport()->mapToGlobal(posicion));
+    });
     connect(grid_, &Grid::celdaDobleClic, this, [this](int fila, int, bool *) {
         if (fila >= 1)
             AbrirFilaActual();
@@ -571,6 +590,35 @@ void Principal::AbrirFilaActual()
     }
     if (abridor())
         abridor()(static_cast<int>(id), lista->tabla, grid_, this);
+}
+
+void Principal::AjustarSaldoFilaActual()
+{
+    const int fila = grid_->CurRow();
+    if (clave_ != kListaSaldosClientes || !grid_->isVisible() || fila == 0)
+        return;
+    bool ok = false;
+    const int id = grid_->CellValue(fila, QStringLiteral("CLIENTE_ID")).toInt(&ok);
+    if (ok && PedirAjusteSaldo(id, grid_->CellText(fila, QStringLiteral("NOMBRE")), this))
+        SaldoAjustado(id);
+}
+
+void Principal::SaldoAjustado(int clienteId)
+{
+    if (clave_ == kListaSaldosClientes && grid_->isVisible()) {
+        // The list read again, the cursor back on the customer it was on.
+        const int columna = std::max(1, grid_->CurCol());
+        const QString actual = grid_->CurRow() ? grid_->CellText(grid_->CurRow(), QStringLiteral("CLIENTE_ID"))
+                                               : QString::number(clienteId);
+        F_CargarLista();
+        const int fila = grid_->FindRow(QStringLiteral("CLIENTE_ID"), actual);
+        if (fila > 0)
+            grid_->SetCurCell(fila, columna);
+    }
+    for (auto *v : findChildren<VentanaEstadoCuenta *>(Qt::FindDirectChildrenOnly))
+        if (v != sender() && v->property("ClienteId").toInt() == clienteId)
+            v->Consultar();
+    CargarCifrasInicio();
 }
 
 void Principal::NuevaPoliticaMonedero()

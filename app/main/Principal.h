@@ -48,6 +48,12 @@ public:
     QChartView *GraficaMeses() const { return graficaMeses_; }
     // Double click, Enter or CmdAbrir: the current row of GridVista in its editor.
     void AbrirFilaActual();
+    // "&Ajustar saldo..." (context menu of the balances list, Ctrl+J): the
+    // current customer's adjustment dialog.
+    void AjustarSaldoFilaActual();
+    // After an adjustment of a customer: the balances list (its row and the
+    // total), the customer's open statements and the home figures read again.
+    void SaldoAjustado(int clienteId);
     // BtnComodin: a new policy, only while the policies are the current list.
     void NuevaPoliticaMonedero();
     // "&Conectar monedero": the wallet install, with its progress shown.

@@ -2,6 +2,7 @@
 #include "monedero/Ajustes.h"
 
 #include "db/Driver.h"
+#include "db/EstadoConexion.h"
 #include "db/LiteralesSql.h"
 
 #include <QHash>
@@ -134,6 +135,98 @@ AjusteHecho AjustarSaldo(db::Conexion &c, int clienteId, qint64 centavos, const 
         hecho.saldo = Centavos(rs.campo(1));
     }
     return hecho;
+}
+
+QString TextoRechazo(const QString &descripcion)
+{
+    // fb_interpret gives one line per status item, with or without a leading
+    // '-' by client version: the exception's name, then its message.
+    auto sinGuion = [](QString linea) {
+        linea = linea.trimmed();
+        return linea.startsWith(QLatin1Char('-')) ? linea.mid(1).trimmed() : linea;
+    };
+    const QStringList lineas = descripcion.split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lineas.size(); ++i) {
+        const QString nombre = sinGuion(lineas.at(i));
+        if (nombre.startsWith(QLatin1String("EX_")) && !nombre.contains(QLatin1Char(' ')))
+            return sinGuion(lineas.at(i + 1));
+    }
+    return descripcion;
+}
+
+bool EsCarpetaServidor(const QString &carpeta)
+{
+    // A drive letter's colon is the second character; a server name is longer
+    // and never starts a path.
+    const int dosPuntos = carpeta.indexOf(QLatin1Char(':'));
+    return dosPuntos > 1 && !carpeta.startsWith(QLatin1Char('/')) && !carpeta.startsWith(QLatin1Char('\\'));
+}
+
+bool ClaveAdministradorValida(const QString &clave)
+{
+    const db::EstadoConexion &e = db::Estado();
+    if (clave.isEmpty())
+        return false;
+    // The embedded engine would take any password: only the login's one counts there.
+    if (!EsCarpetaServidor(e.CarpetaDatos) && clave != e.ClaveBD)
+        return false;
+    try {
+        db::Conexion c;
+        c.setConnectionString(QStringLiteral("Dbname=%1%2.FDB;NoWait=Y;Dialect=3;PWD=%3;UID=SYSDBA")
+                                  .arg(e.CarpetaDatos, e.EmpresaActual, clave));
+        c.abrir();
+        c.cerrar();
+        return true;
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
+bool AjusteSaldo::Preparar(const QString &importe, bool cargo, const QString &motivo)
+{
+    error_.clear();
+    const QString t = importe.trimmed();
+    // The sign is chosen apart (credit or debit): the box holds the amount alone.
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        error_ = QStringLiteral("Escriba el importe sin signo y elija si es abono o cargo.");
+        return false;
+    }
+    qint64 centavos = 0;
+    if (!LeerImporteAjuste(t, centavos, error_) || !LeerMotivo(motivo, motivo_, error_))
+        return false;
+    centavos_ = cargo ? -centavos : centavos;
+    return true;
+}
+
+bool AjusteSaldo::VerificarClave(const QString &clave)
+{
+    claveBuena_ = ClaveAdministradorValida(clave);
+    error_ = claveBuena_ ? QString() : kClaveIncorrecta;
+    return claveBuena_;
+}
+
+bool AjusteSaldo::Aplicar()
+{
+    // Nothing is written without a good amount, reason and password first.
+    if (!claveBuena_ || centavos_ == 0 || motivo_.isEmpty()) {
+        if (error_.isEmpty())
+            error_ = kClaveIncorrecta;
+        return false;
+    }
+    try {
+        db::Conexion c;
+        c.setConnectionString(db::F_CadenaConexion(db::BD_EMPRESA));
+        c.abrir();
+        c.beginTrans();
+        hecho_ = AjustarSaldo(c, clienteId_, centavos_, motivo_, kOrigenVentanas);
+        c.commitTrans();
+        c.cerrar();
+        error_.clear();
+        return true;
+    } catch (const db::DbError &e) {
+        error_ = QStringLiteral("No se hizo el ajuste: ") + TextoRechazo(e.descripcion);
+        return false;
+    }
 }
 
 LecturaSaldos LeerSaldosIniciales(db::Conexion &c, const QByteArray &datos)

@@ -50,6 +50,55 @@ struct AjusteHecho {
 AjusteHecho AjustarSaldo(db::Conexion &c, int clienteId, qint64 centavos, const QString &motivo,
                          const QString &origen);
 
+// EX_SALDEXA's own message out of Firebird's error text (the line after the
+// exception's name); the whole text when it holds none.
+QString TextoRechazo(const QString &descripcion);
+
+// True when clave is the administrator's (SYSDBA's) password. A fresh
+// attachment to the company database is opened with it: a server checks the
+// password there. The embedded engine (a data folder without a "host:" prefix)
+// lets any password in, so there it must also equal the one the login
+// accepted (EstadoConexion::ClaveBD). Throws nothing: a failed attachment is a
+// wrong password.
+bool ClaveAdministradorValida(const QString &clave);
+
+// True when a data folder names a server ("host:path", "host/port:path"), not
+// a local path for the embedded engine ("C:\\...", "/...").
+bool EsCarpetaServidor(const QString &carpeta);
+
+// The back office's adjustment, step by step, without widgets: the amount as
+// typed (always positive) and credit or debit, the reason, the password, then
+// one adjustment on a fresh connection in its own transaction.
+class AjusteSaldo {
+public:
+    explicit AjusteSaldo(int clienteId) : clienteId_(clienteId) {}
+
+    // Reads the amount and the reason; a debit when cargo. False with Error().
+    bool Preparar(const QString &importe, bool cargo, const QString &motivo);
+    // False with Error() when clave is not the administrator's password.
+    bool VerificarClave(const QString &clave);
+    // Writes the prepared adjustment (origin kOrigenVentanas). False with
+    // Error(): EX_SALDEXA's message when a debit is larger than the balance.
+    bool Aplicar();
+
+    int ClienteId() const { return clienteId_; }
+    qint64 Centavos() const { return centavos_; }
+    const QString &Motivo() const { return motivo_; }
+    const AjusteHecho &Hecho() const { return hecho_; }
+    const QString &Error() const { return error_; }
+
+private:
+    int clienteId_;
+    qint64 centavos_ = 0;
+    QString motivo_;
+    bool claveBuena_ = false;
+    AjusteHecho hecho_;
+    QString error_;
+};
+
+inline const QString kClaveIncorrecta =
+    QStringLiteral("La contraseña del administrador no es correcta. No se hizo el ajuste.");
+
 // ---- Opening balances from a file --------------------------------------------
 
 struct SaldoInicial {
