@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // "Ajustar saldo...": the adjustment dialog (amount, credit or debit, reason),
 // then the administrator's password, then the adjustment itself. The checks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Ajustar saldo...": the dialog and the administrator's password driven by
 // keys through the dialog seam, over the embedded engine; what the ledger,
 // the running balance, the statement, the balances list and the home view
