@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "monedero/Ajustes.h"
+#include "monedero/Movimientos.h"
 
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
@@ -12,9 +13,6 @@
 namespace sx {
 
 namespace {
-
-// Cents of an amount with two decimals; exact in a double up to far beyond the column's range.
-qint64 Centavos(const db::Valor &v) { return v.esNulo() ? 0 : qRound64(v.aTexto().toDouble() * 100); }
 
 // One CSV line split into its fields; a quoted field may hold commas and
 // doubled quotes. False when a quote is left open.

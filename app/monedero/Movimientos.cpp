@@ -14,11 +14,6 @@ namespace {
 
 // NUMERIC(15,2) values reach us as exact decimals; through a double and back
 // they stay exact well beyond any wallet amount.
-qint64 centavos(const db::Valor &v)
-{
-    return std::llround(v.aDoble() * 100.0);
-}
-
 QDate fechaDe(const db::Valor &v)
 {
     if (v.esNulo())
@@ -89,14 +84,10 @@ ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64
 
 } // namespace
 
-QString TextoImporte(qint64 c)
-{
-    const qint64 a = c < 0 ? -c : c;
-    return QStringLiteral("%1%2.%3")
-        .arg(c < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+qint64 Centavos(const db::Valor &v) { return std::llround(v.aDoble() * 100.0); }
+
+// The plain form is the one SQL takes too.
+QString TextoImporte(qint64 c) { return db::ImporteSql(c); }
 
 QString TextoImportePantalla(qint64 c)
 {
@@ -205,7 +196,7 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
                         s.clienteId = static_cast<int>(rs.campo(QStringLiteral("CLIENTE_ID")).aEntero());
                         s.nombre = rs.campo(QStringLiteral("NOMBRE")).aTexto().trimmed();
                         s.tipo = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto().trimmed();
-                        s.saldo = centavos(rs.campo(QStringLiteral("SALDO")));
+                        s.saldo = Centavos(rs.campo(QStringLiteral("SALDO")));
                         s.ultimoMovto = fechaDe(rs.campo(QStringLiteral("FECHA_ULT_MOVTO")));
                         filas.append(s);
                     });
@@ -257,7 +248,7 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                       existe = true;
                       nombre_ = rs.campo(QStringLiteral("NOMBRE")).aTexto().trimmed();
                       tipo_ = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto().trimmed();
-                      saldoActual_ = centavos(rs.campo(QStringLiteral("SALDO")));
+                      saldoActual_ = Centavos(rs.campo(QStringLiteral("SALDO")));
                   }))
         return false;
     if (!existe) {
@@ -270,7 +261,7 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                      QStringLiteral("SELECT COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) AS SALDO "
                                     "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 AND FECHA < %2")
                          .arg(id, db::FechaSql(desde)),
-                     [&](const db::Recordset &rs) { saldoAnterior_ = centavos(rs.campo(QStringLiteral("SALDO"))); }))
+                     [&](const db::Recordset &rs) { saldoAnterior_ = Centavos(rs.campo(QStringLiteral("SALDO"))); }))
         return false;
 
     // Balance adjustments (their ledger rows have no document) carry a reason
@@ -317,8 +308,8 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
             m.articulo = rs.campo(QStringLiteral("ARTICULO")).aTexto().trimmed();
             m.pctje = rs.campo(QStringLiteral("PCTJE_MONEDERO")).aTexto();
         }
-        m.abono = centavos(rs.campo(QStringLiteral("ENTRADAS_IMPORTE")));
-        m.cargo = centavos(rs.campo(QStringLiteral("SALIDAS_IMPORTE")));
+        m.abono = Centavos(rs.campo(QStringLiteral("ENTRADAS_IMPORTE")));
+        m.cargo = Centavos(rs.campo(QStringLiteral("SALIDAS_IMPORTE")));
         if (!rs.campo(QStringLiteral("MOTIVO")).esNulo())
             m.articulo = QStringLiteral("%1 (%2)").arg(rs.campo(QStringLiteral("MOTIVO")).aTexto().trimmed(),
                                                    rs.campo(QStringLiteral("USUARIO")).aTexto().trimmed());
@@ -373,7 +364,7 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
                   QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, "
                                  "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES FROM KVR_MONEDERO_SALDOS"),
                   [&](const db::Recordset &rs) {
-                      cifras.totalSaldos = centavos(rs.campo(QStringLiteral("TOTAL")));
+                      cifras.totalSaldos = Centavos(rs.campo(QStringLiteral("TOTAL")));
                       cifras.clientesConSaldo = static_cast<int>(rs.campo(QStringLiteral("CLIENTES")).aEntero());
                   },
                   avisar))
@@ -386,8 +377,8 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
     const auto ponerMes = [&](const QDate &mes, const db::Recordset &rs) {
         const int i = (mes.year() - primero.year()) * 12 + mes.month() - primero.month();
         if (i >= 0 && i < cifras.meses.size()) {
-            cifras.meses[i].abonos = centavos(rs.campo(QStringLiteral("ABONOS")));
-            cifras.meses[i].pagos = centavos(rs.campo(QStringLiteral("PAGOS")));
+            cifras.meses[i].abonos = Centavos(rs.campo(QStringLiteral("ABONOS")));
+            cifras.meses[i].pagos = Centavos(rs.campo(QStringLiteral("PAGOS")));
         }
     };
     if (!totalesPorMes(c))
@@ -431,8 +422,8 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
                        "AND M.FECHA > %1 AND M.FECHA < %2 WHERE S.FECHA_ULT_MOVTO > %1")
             .arg(db::FechaSql(hoy), db::FechaSql(mesHoy.addMonths(1))),
         [&](const db::Recordset &rs) {
-            cifras.meses.last().abonos -= centavos(rs.campo(QStringLiteral("ABONOS")));
-            cifras.meses.last().pagos -= centavos(rs.campo(QStringLiteral("PAGOS")));
+            cifras.meses.last().abonos -= Centavos(rs.campo(QStringLiteral("ABONOS")));
+            cifras.meses.last().pagos -= Centavos(rs.campo(QStringLiteral("PAGOS")));
         },
         avisar);
 }

@@ -12,8 +12,14 @@
 #include <QStringList>
 #include <QVector>
 
+namespace sx::db {
+class Valor;
+}
+
 namespace sx {
 
+// An amount of the database (two decimals) in cents.
+qint64 Centavos(const db::Valor &v);
 // -1250 -> "-12.50".
 QString TextoImporte(qint64 centavos);
 // What windows show: -123456789 -> "-1,234,567.89". Files and the command line keep TextoImporte.

@@ -45,6 +45,20 @@ struct Cuenta {
     QMutex mutex;
     QStringList otros;        // failures of any other kind
     QStringList sobregiros;   // wallet payments that left the balance below zero
+
+    // A failed transaction counted by how it failed.
+    void Anotar(const QString &error)
+    {
+        switch (Clasificar(error)) {
+        case Rechazo::Saldo: ++saldo; break;
+        case Rechazo::Bloqueo: ++bloqueo; break;
+        case Rechazo::Otro: {
+            QMutexLocker l(&mutex);
+            otros << error;
+            break;
+        }
+        }
+    }
 };
 
 class Concurrencia : public EmpresaPrueba {
@@ -230,15 +244,7 @@ protected:
                     c.rollbackTrans();
                 } catch (const db::DbError &) {
                 }
-                switch (Clasificar(e.descripcion)) {
-                case Rechazo::Saldo: ++cuenta.saldo; break;
-                case Rechazo::Bloqueo: ++cuenta.bloqueo; break;
-                case Rechazo::Otro: {
-                    QMutexLocker l(&cuenta.mutex);
-                    cuenta.otros << e.descripcion;
-                    break;
-                }
-                }
+                cuenta.Anotar(e.descripcion);
             }
         }
         c.cerrar();
@@ -299,15 +305,7 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
                     c.rollbackTrans();
                 } catch (const db::DbError &) {
                 }
-                switch (Clasificar(e.descripcion)) {
-                case Rechazo::Saldo: ++cuenta.saldo; break;
-                case Rechazo::Bloqueo: ++cuenta.bloqueo; break;
-                case Rechazo::Otro: {
-                    QMutexLocker l(&cuenta.mutex);
-                    cuenta.otros << e.descripcion;
-                    break;
-                }
-                }
+                cuenta.Anotar(e.descripcion);
             }
         }
         c.cerrar();
