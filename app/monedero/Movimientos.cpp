@@ -78,7 +78,7 @@ ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64
     if (abono == cargo)
         return tipoDocto == QLatin1String("D") ? ClaseMovto::DevolucionCancelada : ClaseMovto::VentaCancelada;
     if (!conLinea)
-        return ClaseMovto::PagoMonedero;
+        return abono > cargo ? ClaseMovto::PagoDevuelto : ClaseMovto::PagoMonedero;
     return tipoDocto == QLatin1String("D") ? ClaseMovto::Devolucion : ClaseMovto::Venta;
 }
 
@@ -219,6 +219,7 @@ QString TextoClase(ClaseMovto clase)
     case ClaseMovto::Venta: return QStringLiteral("venta");
     case ClaseMovto::Devolucion: return QStringLiteral("devolución");
     case ClaseMovto::PagoMonedero: return QStringLiteral("pago con monedero");
+    case ClaseMovto::PagoDevuelto: return QStringLiteral("pago devuelto al monedero");
     case ClaseMovto::VentaCancelada: return QStringLiteral("venta cancelada");
     case ClaseMovto::DevolucionCancelada: return QStringLiteral("devolución cancelada");
     case ClaseMovto::Ajuste: return QStringLiteral("ajuste");
@@ -279,7 +280,9 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
     if (hasta.isValid())
         filtro += QStringLiteral(" AND M.FECHA <= ") + db::FechaSql(hasta);
     // Within a day, documents in the order they were made; a document's lines
-    // before its wallet payment.
+    // before its wallet payments, and those in the order they were written
+    // (the record's place: the ledger has no row number), so a payment
+    // lowered later follows the payment.
     const QString sql =
         QStringLiteral("SELECT M.FECHA, M.DOCTO_PV_ID, D.FOLIO, M.TIPO_DOCTO, M.DOCTO_PV_DET_ID, "
                        "DET.POSICION, DET.CLAVE_ARTICULO, A.NOMBRE AS ARTICULO, M.PCTJE_MONEDERO, "
@@ -289,7 +292,8 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                        "LEFT JOIN DOCTOS_PV_DET DET ON (DET.DOCTO_PV_DET_ID = M.DOCTO_PV_DET_ID) "
                        "LEFT JOIN ARTICULOS A ON (A.ARTICULO_ID = DET.ARTICULO_ID) %4"
                        "WHERE M.CLIENTE_ID = %1%2 "
-                       "ORDER BY M.FECHA, M.DOCTO_PV_ID, DET.POSICION NULLS LAST, M.DOCTO_PV_DET_ID NULLS LAST")
+                       "ORDER BY M.FECHA, M.DOCTO_PV_ID, DET.POSICION NULLS LAST, M.DOCTO_PV_DET_ID NULLS LAST, "
+                       "M.RDB$DB_KEY")
             .arg(id, filtro,
                  conAjustes ? QStringLiteral("J.MOTIVO, J.USUARIO")
                             : QStringLiteral("CAST(NULL AS VARCHAR(1)) AS MOTIVO, CAST(NULL AS VARCHAR(1)) AS USUARIO"),

@@ -70,8 +70,17 @@ QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------
 
-enum class ClaseMovto { SaldoAnterior, Venta, Devolucion, PagoMonedero, VentaCancelada, DevolucionCancelada, Ajuste };
-// "venta", "devolución", "pago con monedero", "venta cancelada", ..., "ajuste".
+enum class ClaseMovto {
+    SaldoAnterior,
+    Venta,
+    Devolucion,
+    PagoMonedero,
+    PagoDevuelto, // a wallet payment given back (unposted, lowered or deleted)
+    VentaCancelada,
+    DevolucionCancelada,
+    Ajuste
+};
+// "venta", "devolución", "pago con monedero", "pago devuelto al monedero", "venta cancelada", ..., "ajuste".
 QString TextoClase(ClaseMovto clase);
 
 struct MovimientoMonedero {

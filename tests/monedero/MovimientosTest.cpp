@@ -63,6 +63,21 @@ TEST_F(PruebaMovimientos, EstadoCompletoConCadaClaseYSaldoCorridoDelLibro)
     EXPECT_EQ(e.Movimientos()[4].doctoId, venta3);
 }
 
+// Part of a posted wallet payment given back (the payment lowered) reads as
+// given back, not as a second payment: a credit with its own label.
+TEST_F(PruebaMovimientos, UnPagoDevueltoNoSeLeeComoPago)
+{
+    const int pedido = documento('O', hoy.addDays(-5), 1, 5, {{formaMonedero, 5}});
+    ASSERT_GT(pedido, 0);
+    sql(QStringLiteral("UPDATE DOCTOS_PV_COBROS SET IMPORTE = 2 WHERE DOCTO_PV_ID = %1").arg(pedido));
+
+    EstadoCuentaMonedero e;
+    ASSERT_TRUE(e.Cargar(cliente, hoy.addDays(-5)));
+    esperarFilas(e, {{ClaseMovto::PagoMonedero, 0, 500, 120}, {ClaseMovto::PagoDevuelto, 300, 0, 420}});
+    EXPECT_EQ(TextoClase(e.Movimientos()[1].clase), QStringLiteral("pago devuelto al monedero"));
+    EXPECT_EQ(e.Movimientos().last().saldo, sumaLibro());
+}
+
 TEST_F(PruebaMovimientos, UnRangoTraeElSaldoAnteriorYTerminaEnSuFecha)
 {
     EstadoCuentaMonedero e;
