@@ -5,6 +5,7 @@
 #include "LecturaPrueba.h"
 #include "Foco.h"
 #include "PruebaPoliticas.h"
+#include "EsperaBusqueda.h"
 
 #include "main/ConfigGrid.h"
 
@@ -66,6 +67,7 @@ protected:
                                   porClave ? QStringLiteral("Clave:") : QStringLiteral("Nombre:"),
                                   QStringLiteral("artículos "), buscarEn, texto, cualquierPosicion, origen, false, 1,
                                   true, 0, nullptr, 0);
+        EsperarBusqueda(dialogo);
     }
 
     Grid *resultados() { return dialogo->Resultados(); }
@@ -254,6 +256,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     txt->setFocus();
     txt->setText(QStringLiteral("ZIRCONIO A"));
     QTest::keyClick(txt, Qt::Key_Return);
+    EsperarBusqueda(dialogo);
     EXPECT_EQ(listados(), QStringList{QStringLiteral("Zirconio azul|QTZ-002")});
     // The match is current and has the focus; the kept origin is unchanged.
     EXPECT_TRUE(ConFoco(resultados()));
@@ -267,6 +270,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     txt->setFocus();
     txt->setText(QStringLiteral("no existe tal cosa"));
     QTest::mouseClick(hijo<QPushButton>(dialogo, QStringLiteral("CmdBuscar")), Qt::LeftButton);
+    EsperarBusqueda(dialogo);
     EXPECT_EQ(resultados()->RowCount(), 0);
     EXPECT_TRUE(ConFoco(txt));
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
@@ -275,6 +279,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     // Down from the box enters the list when there is one.
     txt->setText(QStringLiteral("zirconio"));
     QTest::keyClick(txt, Qt::Key_Return);
+    EsperarBusqueda(dialogo);
     txt->setFocus();
     QTest::keyClick(txt, Qt::Key_Down);
     EXPECT_TRUE(ConFoco(resultados()));
