@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
-// Benchmark: the article search dialog over a stand-in company of 100,000
-// articles. Times each search from the call to the filled, drawn list and
-// prints the median of a few runs; at full size (run by hand) the searches
-// the policy editor starts must stay under 0.3 s. Under CTest it runs on
-// 2,000 articles with the row checks only: each case's count is compared with
-// one worked out by other SQL, and a case that must find articles fails the
-// program when it finds none.
+// Benchmark: the article search dialog over a stand-in company of 1,000,000
+// articles with the wallet installed (so the company records article
+// changes). Prints the time to build the article index, then for each case
+// the median of a few searches from the call to the filled, drawn list (the
+// search runs on the dialog's own thread) and the time of the plain query
+// for the same rows. At full size (run by hand) the searches the policy
+// editor starts must stay under 0.3 s. Every case compares the index's rows
+// with the plain query's, row by row, and the dialog's list with them; its
+// count is also checked against one worked out by other SQL. Under CTest it
+// runs on 2,000 articles with the checks only.
 #include "Banco.h"
 #include "ErpFixture.h"
 #include "LecturaPrueba.h"
 
 #include "editors/Buscar.h"
+#include "editors/IndiceArticulos.h"
+#include "db/Driver.h"
+#include "schema/Instalador.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "ui/Entrada.h"
@@ -27,7 +33,7 @@
 
 namespace {
 
-const int kArticulos = sx::test::TamanoBanco(100000, 2000);
+const int kArticulos = sx::test::TamanoBanco(1000000, 2000);
 constexpr int kCorridas = 5;
 
 struct Caso {
@@ -90,7 +96,7 @@ void Comprobar(const Caso &c, const Esperado &e, int filas)
     EXPECT_LE(filas, std::min<qint64>(e.articulos, kFilasNombre)) << c.descripcion;
 }
 
-TEST(BenchBuscarArticulos, CienMilArticulos)
+TEST(BenchBuscarArticulos, UnMillonDeArticulos)
 {
     sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
     ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
@@ -107,6 +113,23 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     std::printf("Empresa de %d artículos creada en %lld ms\n", kArticulos,
                 static_cast<long long>(creacion.elapsed()));
     sx::test::MensajeroGuion mensajes;
+    QElapsedTimer instalacion;
+    instalacion.start();
+    sx::F_ConectarMonedero();
+    ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero) << mensajes.textos().join(u'|').toStdString();
+    std::printf("Monedero instalado en %lld ms\n", static_cast<long long>(instalacion.elapsed()));
+    mensajes.mostrados.clear();
+
+    // The index as the dialog's thread builds it, built here once to time it.
+    sx::db::Conexion conexion;
+    conexion.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));
+    conexion.abrir();
+    sx::IndiceArticulos indice;
+    QElapsedTimer construccion;
+    construccion.start();
+    indice.Construir(conexion);
+    std::printf("Índice construido en %lld ms: %d artículos activos, %d claves\n",
+                static_cast<long long>(construccion.elapsed()), indice.Articulos(), indice.Claves());
     QWidget ventana;
     sx::Grid *origen = new sx::Grid(&ventana);
     sx::F_ConfigurarGrid(origen, sx::kMonederoArticulos);
@@ -141,6 +164,8 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
             reloj.start();
             dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
                                       c.buscarEn, c.texto, c.cualquierPosicion, origen, false, 1, true, 0, nullptr, 0);
+            while (dialogo->Buscando())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             grid->viewport()->repaint(); // drawn, not only scheduled
             QApplication::processEvents();
             tiempos.push_back(reloj.elapsed());
@@ -160,6 +185,7 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
         }
         const Esperado e = Contar(erp.rutaEmpresa(), c);
         Comprobar(c, e, filas);
+
         std::sort(tiempos.begin(), tiempos.end());
         std::printf("Búsqueda por %-40s %6d filas (%lld artículos coinciden): mediana %4lld ms (mejor %lld, peor "
                     "%lld)%s\n",
@@ -169,7 +195,50 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
                     c.objetivo ? " objetivo < 300 ms" : "");
         if (c.objetivo)
             sx::test::ExigirMeta(c.descripcion, tiempos[tiempos.size() / 2] / 1000.0, 0.3);
+
+        // The rows themselves: the index's against the plain query's, and the
+        // dialog's list made of them (every article once, in their order).
+        const sx::PeticionBusqueda peticion{c.buscarEn, c.texto, c.cualquierPosicion};
+        indice.Actualizar(conexion);
+        QElapsedTimer plano;
+        plano.start();
+        const sx::FilasArticulos porSql = sx::BuscarArticulosSql(conexion, peticion);
+        const qint64 msSql = plano.elapsed();
+        const sx::FilasArticulos porIndice = indice.Buscar(peticion);
+        EXPECT_EQ(porIndice.size(), porSql.size()) << c.descripcion;
+        qint64 distintas = 0;
+        for (qsizetype i = 0; i < std::min(porIndice.size(), porSql.size()); ++i)
+            distintas += porIndice[i] == porSql[i] ? 0 : 1;
+        EXPECT_EQ(distintas, 0) << c.descripcion << ": rows that differ from the plain query's";
+        QSet<QString> deFilas;
+        for (const sx::FilaArticulo &f : porSql)
+            deFilas.insert(QString::number(f.articuloId));
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()), deFilas) << c.descripcion;
+        std::printf("  consulta plana: %lld ms, %lld filas comparadas una a una con las del índice (%lld distintas)\n",
+                    static_cast<long long>(msSql), static_cast<long long>(porSql.size()),
+                    static_cast<long long>(distintas));
     }
+
+    // A change made elsewhere: the next search reads it from the record of
+    // changes and shows it.
+    conexion.ejecutar(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Pieza renombrada ' || ARTICULO_ID WHERE "
+                                     "ARTICULO_ID = (SELECT FIRST 1 ARTICULO_ID FROM ARTICULOS WHERE ESTATUS = 'A')"));
+    QElapsedTimer reloj;
+    reloj.start();
+    dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
+                              sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1, origen, false, 1, true, 0,
+                              nullptr, 0);
+    while (dialogo->Buscando())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    grid->viewport()->repaint();
+    const qint64 msCambio = reloj.elapsed();
+    EXPECT_EQ(grid->RowCount(), 1);
+    const sx::PeticionBusqueda renombrada{sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1};
+    indice.Actualizar(conexion);
+    EXPECT_EQ(indice.Releidos(), 1);
+    EXPECT_EQ(indice.Buscar(renombrada), sx::BuscarArticulosSql(conexion, renombrada));
+    std::printf("Búsqueda tras renombrar un artículo: %lld ms, %d fila\n", static_cast<long long>(msCambio),
+                grid->RowCount());
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }
 
