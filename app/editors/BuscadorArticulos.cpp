@@ -3,6 +3,9 @@
 
 #include "db/Driver.h"
 
+#include <chrono>
+#include <future>
+
 namespace sx {
 
 class BuscadorArticulos::Trabajador : public QObject {
@@ -18,7 +21,7 @@ public:
         try {
             if (cadena != cadena_ || !c_.abierta()) {
                 if (cadena != cadena_)
-                    indice_.Vaciar();
+                    olvidarIndice();
                 cerrar();
                 c_.setConnectionString(cadena);
                 try {
@@ -29,13 +32,16 @@ public:
                 }
                 cadena_ = cadena;
             }
-            if (IndiceArticulos::RegistroDisponible(c_)) {
-                indice_.Actualizar(c_);
-                r.filas = indice_.Buscar(p);
+            if (!IndiceArticulos::RegistroDisponible(c_)) {
+                // Without the record of changes an index could go stale.
+                olvidarIndice();
+                r.filas = BuscarArticulosSql(c_, p);
+            } else if (tomarIndice()) {
+                indice_->Actualizar(c_);
+                r.filas = indice_->Buscar(p);
                 r.conIndice = true;
             } else {
-                // Without the record of changes an index could go stale.
-                indice_.Vaciar();
+                // The index is still being built: the plain query answers meanwhile.
                 r.filas = BuscarArticulosSql(c_, p);
             }
         } catch (const db::DbError &e) {
@@ -50,9 +56,52 @@ public:
     bool Superada(int numero) const { return numero < ultimo_->load(); }
     void Contar() { enviadas_->fetch_add(1); }
 
-    ~Trabajador() override { cerrar(); }
+    ~Trabajador() override
+    {
+        olvidarIndice();
+        cerrar();
+    }
 
 private:
+    // True when the index is ready; starts building it, on a thread and an
+    // attachment of its own, when nobody is.
+    bool tomarIndice()
+    {
+        if (indice_)
+            return true;
+        if (!construccion_.valid()) {
+            cancelar_ = std::make_shared<std::atomic<bool>>(false);
+            construccion_ = std::async(std::launch::async, [cadena = cadena_, cancelar = cancelar_] {
+                db::Conexion c;
+                c.setConnectionString(cadena);
+                c.abrir();
+                auto indice = std::make_unique<IndiceArticulos>();
+                indice->Construir(c, cancelar.get());
+                c.cerrar();
+                return indice;
+            });
+        }
+        if (construccion_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        try {
+            indice_ = construccion_.get();
+        } catch (const db::DbError &) {
+            // The next search starts another build; this one is answered plainly.
+            return false;
+        }
+        return true;
+    }
+
+    void olvidarIndice()
+    {
+        if (construccion_.valid()) {
+            cancelar_->store(true);
+            construccion_.wait();
+            construccion_ = {};
+        }
+        indice_.reset();
+    }
+
     void fallo(RespuestaBusqueda &r, long numero, const QString &descripcion, const QString &fuente)
     {
         r.ok = false;
@@ -76,7 +125,9 @@ private:
     std::shared_ptr<std::atomic<int>> enviadas_;
     QString cadena_;
     db::Conexion c_;
-    IndiceArticulos indice_;
+    std::unique_ptr<IndiceArticulos> indice_;
+    std::future<std::unique_ptr<IndiceArticulos>> construccion_;
+    std::shared_ptr<std::atomic<bool>> cancelar_;
 };
 
 BuscadorArticulos::BuscadorArticulos(std::function<void(const RespuestaBusqueda &)> entregar, QObject *parent)

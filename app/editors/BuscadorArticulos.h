@@ -2,7 +2,9 @@
 #pragma once
 // Runs article searches on a thread of their own, with its own attachment to
 // the company and the article index (IndiceArticulos) kept there, so neither
-// the database nor an index build ever holds up the window. Answers come back
+// the database nor an index build ever holds up the window. The index is
+// built on one more thread and attachment; until it is ready the plain query
+// answers. Answers come back
 // on the window's thread through Entregar; a request made while an older one
 // still waits replaces it, and the caller drops answers it no longer wants.
 #include "editors/IndiceArticulos.h"

@@ -147,6 +147,7 @@ void Buscar::entregar(const RespuestaBusqueda &r)
         return;
     }
     pedido_ = 0;
+    conIndice_ = r.conIndice;
     if (!r.ok) {
         if (r.fallaConexion) {
             db::F_TraducirError(r.errorDescripcion);

@@ -51,6 +51,8 @@ public:
     bool Buscando() const { return pedido_ != 0; }
     // Answers that came after a newer search was asked for, and were dropped.
     int Descartadas() const { return descartadas_; }
+    // The last answer shown came from the article index (not the plain query).
+    bool ConIndice() const { return conIndice_; }
     BuscadorArticulos *Buscador() const { return buscador_; }
 
 signals:
@@ -89,6 +91,7 @@ private:
     int pedido_ = 0; // number of the search whose answer is awaited, 0 none
     bool repetida_ = false;
     int descartadas_ = 0;
+    bool conIndice_ = false;
 };
 
 // The one search dialog of the program, created on first use. It belongs to

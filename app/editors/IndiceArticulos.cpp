@@ -150,8 +150,12 @@ void IndiceArticulos::Vaciar()
     unidadId_.clear();
 }
 
-void IndiceArticulos::Construir(db::Conexion &c)
+void IndiceArticulos::Construir(db::Conexion &c, const std::atomic<bool> *cancelar)
 {
+    auto seguir = [cancelar] {
+        if (cancelar && cancelar->load())
+            throw db::DbError(0, QStringLiteral("Construcción cancelada."), QStringLiteral("Saldexa"));
+    };
     Vaciar();
     const Marca marca = LeerMarca(c);
     // One snapshot: the articles and the keys as of one moment.
@@ -161,6 +165,7 @@ void IndiceArticulos::Construir(db::Conexion &c)
         db::Recordset rs;
         qint64 ultimo = std::numeric_limits<qint32>::min();
         for (;;) {
+            seguir();
             c.consultar(
                 QStringLiteral("SELECT FIRST %1 ARTICULO_ID, NOMBRE, lower(NOMBRE), UNIDAD_VENTA FROM ARTICULOS "
                                "WHERE ESTATUS = 'A' AND ARTICULO_ID > %2 ORDER BY ARTICULO_ID")
@@ -179,6 +184,7 @@ void IndiceArticulos::Construir(db::Conexion &c)
         }
         ultimo = std::numeric_limits<qint32>::min();
         for (;;) {
+            seguir();
             c.consultar(QStringLiteral("SELECT FIRST %1 CLAVE_ARTICULO_ID, ARTICULO_ID, ROL_CLAVE_ART_ID, "
                                        "CLAVE_ARTICULO, lower(CLAVE_ARTICULO) FROM CLAVES_ARTICULOS WHERE "
                                        "CLAVE_ARTICULO_ID > %2 ORDER BY CLAVE_ARTICULO_ID")
@@ -288,21 +294,48 @@ bool AntesQue(const T *a, const T *b, std::string_view ta, std::string_view tb)
 
 } // namespace
 
+namespace {
+
+// The first eight bytes of a text padded with blanks, as one number: most
+// comparisons of the sort end on it without touching the texts.
+quint64 Prefijo(std::string_view t)
+{
+    quint64 p = 0;
+    for (size_t i = 0; i < 8; ++i)
+        p = (p << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : static_cast<unsigned char>(' '));
+    return p;
+}
+
+template <class T, class Texto>
+void OrdenarPorTexto(std::vector<const T *> &v, Texto texto)
+{
+    std::vector<std::pair<quint64, const T *>> conPrefijo;
+    conPrefijo.reserve(v.size());
+    for (const T *x : v)
+        conPrefijo.emplace_back(Prefijo(texto(x)), x);
+    std::sort(conPrefijo.begin(), conPrefijo.end(), [&texto](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        return AntesQue(a.second, b.second, texto(a.second), texto(b.second));
+    });
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = conPrefijo[i].second;
+}
+
+} // namespace
+
 void IndiceArticulos::ordenarTodo()
 {
     porNombre_.clear();
     porNombre_.reserve(articulos_.size());
     for (const auto &[id, a] : articulos_)
         porNombre_.push_back(&a);
-    std::sort(porNombre_.begin(), porNombre_.end(), [](const Articulo *a, const Articulo *b) {
-        return AntesQue(a, b, a->nombre.original(), b->nombre.original());
-    });
+    OrdenarPorTexto(porNombre_, [](const Articulo *a) { return a->nombre.original(); });
     porClave_.clear();
     porClave_.reserve(claves_.size());
     for (const auto &[id, k] : claves_)
         porClave_.push_back(&k);
-    std::sort(porClave_.begin(), porClave_.end(),
-              [](const Clave *a, const Clave *b) { return AntesQue(a, b, a->clave.original(), b->clave.original()); });
+    OrdenarPorTexto(porClave_, [](const Clave *k) { return k->clave.original(); });
     for (auto &[id, lista] : clavesDe_)
         std::sort(lista.begin(), lista.end());
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -61,8 +62,9 @@ public:
     // triggers exist and are active); without it no index can stay exact.
     static bool RegistroDisponible(db::Conexion &c);
 
-    // Reads every active article and every key in one snapshot. Throws DbError.
-    void Construir(db::Conexion &c);
+    // Reads every active article and every key in one snapshot. Throws
+    // DbError, also when cancelar turns true (checked between pages).
+    void Construir(db::Conexion &c, const std::atomic<bool> *cancelar = nullptr);
     // Takes in what changed since the last look (built first when empty, or
     // again when the database was replaced by a restore). Throws DbError.
     void Actualizar(db::Conexion &c);

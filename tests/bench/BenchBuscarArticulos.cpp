@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +141,30 @@ TEST(BenchBuscarArticulos, UnMillonDeArticulos)
     QApplication::processEvents();
     sx::Grid *grid = dialogo->Resultados();
 
+    // The first searches: the plain query answers while the dialog's thread
+    // builds the index; from then on the index does.
+    auto buscarYEsperar = [&](const QString &buscarEn, const QString &texto, short modo) {
+        dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
+                                  buscarEn, texto, modo, origen, false, 1, true, 0, nullptr, 0);
+        while (dialogo->Buscando())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        grid->viewport()->repaint(); // drawn, not only scheduled
+        QApplication::processEvents();
+    };
+    QElapsedTimer hastaIndice;
+    hastaIndice.start();
+    buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1);
+    const qint64 msPrimera = hastaIndice.elapsed();
+    int planas = 1;
+    while (!dialogo->ConIndice()) {
+        QThread::msleep(250);
+        buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1);
+        ++planas;
+    }
+    std::printf("Primera búsqueda (consulta plana, el índice se construye en otro hilo): %lld ms; el índice "
+                "contesta desde %lld ms después (%d búsquedas antes, con la consulta plana)\n",
+                static_cast<long long>(msPrimera), static_cast<long long>(hastaIndice.elapsed()), planas - 1);
+
     // One article's whole name: found in it and in the few longer names that hold it.
     const QString unNombre = sx::test::LeerTexto(erp.rutaEmpresa(),
                                                  QStringLiteral("SELECT FIRST 1 lower(NOMBRE) FROM ARTICULOS WHERE "
@@ -162,13 +187,9 @@ TEST(BenchBuscarArticulos, UnMillonDeArticulos)
         for (int i = 0; i < kCorridas; ++i) {
             QElapsedTimer reloj;
             reloj.start();
-            dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
-                                      c.buscarEn, c.texto, c.cualquierPosicion, origen, false, 1, true, 0, nullptr, 0);
-            while (dialogo->Buscando())
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            grid->viewport()->repaint(); // drawn, not only scheduled
-            QApplication::processEvents();
+            buscarYEsperar(c.buscarEn, c.texto, c.cualquierPosicion);
             tiempos.push_back(reloj.elapsed());
+            EXPECT_TRUE(dialogo->ConIndice()) << c.descripcion;
             filas = grid->RowCount();
         }
         // Every article once, and only what was asked for.
@@ -221,16 +242,12 @@ TEST(BenchBuscarArticulos, UnMillonDeArticulos)
 
     // A change made elsewhere: the next search reads it from the record of
     // changes and shows it.
+    buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1); // the long list of keys goes first
     conexion.ejecutar(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Pieza renombrada ' || ARTICULO_ID WHERE "
                                      "ARTICULO_ID = (SELECT FIRST 1 ARTICULO_ID FROM ARTICULOS WHERE ESTATUS = 'A')"));
     QElapsedTimer reloj;
     reloj.start();
-    dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
-                              sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1, origen, false, 1, true, 0,
-                              nullptr, 0);
-    while (dialogo->Buscando())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    grid->viewport()->repaint();
+    buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1);
     const qint64 msCambio = reloj.elapsed();
     EXPECT_EQ(grid->RowCount(), 1);
     const sx::PeticionBusqueda renombrada{sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1};

@@ -396,11 +396,15 @@ TEST_F(PruebaBuscar, AnAnswerToAnEarlierSearchIsNeverShown)
 
 TEST_F(PruebaBuscar, TheNextSearchShowsArticlesChangedMeanwhile)
 {
-    buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
-    EXPECT_TRUE(listados().isEmpty());
+    // The plain query answers until the index is built; then the index does.
+    do {
+        buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
+        EXPECT_TRUE(listados().isEmpty());
+    } while (!dialogo->ConIndice());
     sql(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Zafiro azul' WHERE ARTICULO_ID = %1").arg(azul));
     sql(QStringLiteral("UPDATE ARTICULOS SET ESTATUS = 'A', NOMBRE = 'Zafiro viejo' WHERE ARTICULO_ID = %1").arg(viejo));
     buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
+    EXPECT_TRUE(dialogo->ConIndice());
     EXPECT_EQ(listados(), (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro viejo|QTZ-009")}));
 
     // Without the record of changes (its trigger switched off) an index could
@@ -408,6 +412,7 @@ TEST_F(PruebaBuscar, TheNextSearchShowsArticlesChangedMeanwhile)
     sql(QStringLiteral("ALTER TRIGGER KVR_ARTICULOS_CAMBIOS_AIUD INACTIVE"));
     sql(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Zafiro rojo' WHERE ARTICULO_ID = %1").arg(rojo));
     buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
+    EXPECT_FALSE(dialogo->ConIndice());
     EXPECT_EQ(listados(), (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro rojo|QTZ-001"),
                                        QStringLiteral("Zafiro viejo|QTZ-009")}));
 }
