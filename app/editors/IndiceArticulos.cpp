@@ -146,6 +146,10 @@ void IndiceArticulos::Vaciar()
     clavesDe_.clear();
     porNombre_.clear();
     porClave_.clear();
+    minNombre_.clear();
+    minClave_.clear();
+    bloqueNombres_.clear();
+    bloqueClaves_.clear();
     unidades_.clear();
     unidadId_.clear();
 }
@@ -322,6 +326,27 @@ void OrdenarPorTexto(std::vector<const T *> &v, Texto texto)
         v[i] = conPrefijo[i].second;
 }
 
+// Copies the texts in the given order into one block and points at them there.
+template <class T, class Texto>
+void Bloque(const std::vector<const T *> &v, Texto texto, std::string &bloque, std::vector<std::string_view> &vistas)
+{
+    size_t total = 0;
+    for (const T *x : v)
+        total += texto(x).size();
+    bloque.clear();
+    bloque.reserve(total);
+    for (const T *x : v)
+        bloque.append(texto(x));
+    vistas.clear();
+    vistas.reserve(v.size());
+    size_t desde = 0;
+    for (const T *x : v) {
+        const size_t n = texto(x).size();
+        vistas.emplace_back(bloque.data() + desde, n);
+        desde += n;
+    }
+}
+
 } // namespace
 
 void IndiceArticulos::ordenarTodo()
@@ -336,6 +361,10 @@ void IndiceArticulos::ordenarTodo()
     for (const auto &[id, k] : claves_)
         porClave_.push_back(&k);
     OrdenarPorTexto(porClave_, [](const Clave *k) { return k->clave.original(); });
+    Bloque(
+        porNombre_, [](const Articulo *a) { return a->nombre.minusculas(); }, bloqueNombres_, minNombre_);
+    Bloque(
+        porClave_, [](const Clave *k) { return k->clave.minusculas(); }, bloqueClaves_, minClave_);
     for (auto &[id, lista] : clavesDe_)
         std::sort(lista.begin(), lista.end());
 }
@@ -368,6 +397,7 @@ void IndiceArticulos::ponerArticulo(qint32 id, const QString &nombre, const QStr
             std::upper_bound(porNombre_.begin(), porNombre_.end(), &a, [](const Articulo *x, const Articulo *y) {
                 return AntesQue(x, y, x->nombre.original(), y->nombre.original());
             });
+        minNombre_.insert(minNombre_.begin() + (donde - porNombre_.begin()), a.nombre.minusculas());
         porNombre_.insert(donde, &a);
     }
 }
@@ -381,8 +411,10 @@ void IndiceArticulos::quitarArticulo(qint32 id)
     auto donde = std::lower_bound(porNombre_.begin(), porNombre_.end(), a, [](const Articulo *x, const Articulo *y) {
         return AntesQue(x, y, x->nombre.original(), y->nombre.original());
     });
-    if (donde != porNombre_.end() && *donde == a)
+    if (donde != porNombre_.end() && *donde == a) {
+        minNombre_.erase(minNombre_.begin() + (donde - porNombre_.begin()));
         porNombre_.erase(donde);
+    }
     articulos_.erase(it);
 }
 
@@ -407,6 +439,7 @@ void IndiceArticulos::ponerClave(qint32 id, qint32 articuloId, qint32 rol, const
         const auto donde = std::upper_bound(porClave_.begin(), porClave_.end(), &k, [](const Clave *x, const Clave *y) {
             return AntesQue(x, y, x->clave.original(), y->clave.original());
         });
+        minClave_.insert(minClave_.begin() + (donde - porClave_.begin()), k.clave.minusculas());
         porClave_.insert(donde, &k);
     } else {
         lista.push_back(id); // sorted once the build ends
@@ -422,8 +455,10 @@ void IndiceArticulos::quitarClave(qint32 id)
     auto donde = std::lower_bound(porClave_.begin(), porClave_.end(), k, [](const Clave *x, const Clave *y) {
         return AntesQue(x, y, x->clave.original(), y->clave.original());
     });
-    if (donde != porClave_.end() && *donde == k)
+    if (donde != porClave_.end() && *donde == k) {
+        minClave_.erase(minClave_.begin() + (donde - porClave_.begin()));
         porClave_.erase(donde);
+    }
     const auto lista = clavesDe_.find(k->articuloId);
     if (lista != clavesDe_.end()) {
         std::erase(lista->second, id);
@@ -459,18 +494,20 @@ FilasArticulos IndiceArticulos::Buscar(const PeticionBusqueda &p) const
     const bool cualquiera = p.cualquierPosicion == 1;
     FilasArticulos filas;
     if (p.buscarEn == kBuscarArticulosClave) {
-        for (const Clave *k : porClave_) {
-            if (!Coincide(k->clave.minusculas(), patron, cualquiera))
+        for (size_t i = 0; i < porClave_.size(); ++i) {
+            if (!Coincide(minClave_[i], patron, cualquiera))
                 continue;
+            const Clave *k = porClave_[i];
             const auto a = articulos_.find(k->articuloId);
             if (a != articulos_.end())
                 filas << fila(a->second, k);
         }
         return filas;
     }
-    for (const Articulo *a : porNombre_) {
-        if (!Coincide(a->nombre.minusculas(), patron, cualquiera))
+    for (size_t i = 0; i < porNombre_.size(); ++i) {
+        if (!Coincide(minNombre_[i], patron, cualquiera))
             continue;
+        const Articulo *a = porNombre_[i];
         const auto lista = clavesDe_.find(a->id);
         if (lista == clavesDe_.end()) {
             filas << fila(*a, nullptr);

@@ -121,6 +121,11 @@ private:
     std::unordered_map<qint32, std::vector<qint32>> clavesDe_; // article -> key ids, ascending
     std::vector<const Articulo *> porNombre_;                  // name order, then id
     std::vector<const Clave *> porClave_;                      // key order, then id
+    // The lowered texts beside porNombre_ and porClave_, index for index: a
+    // search reads them in order, mostly from one block laid out in that order
+    // when the index was built (later changes point into their own texts).
+    std::vector<std::string_view> minNombre_, minClave_;
+    std::string bloqueNombres_, bloqueClaves_;
     QVector<QString> unidades_;
     QHash<QString, int> unidadId_;
 };
