@@ -127,7 +127,6 @@ void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &Ti
     clienteId_ = PlClienteId;
     monedaId_ = PlMonedaId;
 
-
     const bool porClave = buscarEn_ == kBuscarArticulosClave;
     F_PrepararResultadosArticulos(porClave);
     // The rows come later, from the search's own thread; until then the list

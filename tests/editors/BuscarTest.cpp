@@ -402,7 +402,8 @@ TEST_F(PruebaBuscar, TheNextSearchShowsArticlesChangedMeanwhile)
         EXPECT_TRUE(listados().isEmpty());
     } while (!dialogo->ConIndice());
     sql(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Zafiro azul' WHERE ARTICULO_ID = %1").arg(azul));
-    sql(QStringLiteral("UPDATE ARTICULOS SET ESTATUS = 'A', NOMBRE = 'Zafiro viejo' WHERE ARTICULO_ID = %1").arg(viejo));
+    sql(QStringLiteral("UPDATE ARTICULOS SET ESTATUS = 'A', NOMBRE = 'Zafiro viejo' WHERE ARTICULO_ID = %1")
+            .arg(viejo));
     buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
     EXPECT_TRUE(dialogo->ConIndice());
     EXPECT_EQ(listados(), (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro viejo|QTZ-009")}));
@@ -413,8 +414,9 @@ TEST_F(PruebaBuscar, TheNextSearchShowsArticlesChangedMeanwhile)
     sql(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Zafiro rojo' WHERE ARTICULO_ID = %1").arg(rojo));
     buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
     EXPECT_FALSE(dialogo->ConIndice());
-    EXPECT_EQ(listados(), (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro rojo|QTZ-001"),
-                                       QStringLiteral("Zafiro viejo|QTZ-009")}));
+    EXPECT_EQ(listados(),
+              (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro rojo|QTZ-001"),
+                           QStringLiteral("Zafiro viejo|QTZ-009")}));
 }
 
 TEST_F(PruebaBuscar, UnreachableCompanyLeavesTheListEmpty)
