@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "editors/Buscar.h"
 
-#include "db/LiteralesSql.h"
-#include "db/Driver.h"
-#include "db/Sentencias.h"
+#include "db/Errores.h"
+#include "db/EstadoConexion.h"
 #include "editors/EditorBase.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "ui/Entrada.h"
+#include "ui/Mensajes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,25 +30,11 @@ const QString kClaveId = QStringLiteral("CLAVE_ARTICULO_ID");
 const QString kRol = QStringLiteral("ROL_CLAVE_ART_ID");
 constexpr int kRolClavePrincipal = 17; // the ERP's role of an article's main key
 
-QString consultaArticulos(const QString &buscarEn, const QString &condicion)
-{
-    if (buscarEn == kBuscarArticulosClave)
-        return QStringLiteral("SELECT CLAVE_ARTICULO, A.NOMBRE AS NOMBRE_ARTICULO, A.ARTICULO_ID, A.UNIDAD_VENTA, "
-                              "CA.ROL_CLAVE_ART_ID, CA.CLAVE_ARTICULO_ID FROM (CLAVES_ARTICULOS CA INNER JOIN "
-                              "ARTICULOS A ON CA.ARTICULO_ID=A.ARTICULO_ID) WHERE A.ESTATUS='A' AND "
-                              "lower(CLAVE_ARTICULO) ")
-            + condicion + QStringLiteral("ORDER BY CLAVE_ARTICULO");
-    return QStringLiteral("SELECT FIRST 50 A.NOMBRE AS NOMBRE_ARTICULO, CLAVE_ARTICULO, A.ARTICULO_ID, "
-                          "A.UNIDAD_VENTA, CA.ROL_CLAVE_ART_ID, CA.CLAVE_ARTICULO_ID FROM (ARTICULOS A LEFT OUTER "
-                          "JOIN CLAVES_ARTICULOS CA ON A.ARTICULO_ID=CA.ARTICULO_ID) WHERE A.ESTATUS='A' AND "
-                          "lower(A.NOMBRE) ")
-        + condicion + QStringLiteral("ORDER BY A.NOMBRE");
-}
-
 } // namespace
 
 Buscar::Buscar(QWidget *parent) : QDialog(parent)
 {
+    buscador_ = new BuscadorArticulos([this](const RespuestaBusqueda &r) { entregar(r); }, this);
     setObjectName(QStringLiteral("Buscar"));
     setWindowTitle(QStringLiteral("Buscar"));
 
@@ -141,74 +127,41 @@ void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &Ti
     clienteId_ = PlClienteId;
     monedaId_ = PlMonedaId;
 
-    // One pattern for the whole text, taken literally: a "%" or "_" typed is
-    // looked for as that character, not as a wildcard.
-    QString literal = texto.toLower();
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const QString patron = (modo == 1 ? QStringLiteral("%") : QString()) + literal + QLatin1Char('%');
-    const QString condicion = QStringLiteral("LIKE ") + db::TextoSql(patron) + QStringLiteral(" ESCAPE '\\' ");
-
     const bool porClave = buscarEn_ == kBuscarArticulosClave;
     F_PrepararResultadosArticulos(porClave);
-    db::Conexion c;
-    db::Recordset rs;
-    bool leido = false;
-    if (ConectarEmpresa(c, false)) {
-        leido = db::F_EjecutarSQL(c, consultaArticulos(buscarEn_, condicion), &rs, false);
-        rs.detach();
-        db::F_DesconectarBD(c, false);
+    // The rows come later, from the search's own thread; until then the list
+    // stays empty, so nothing of an earlier search can be chosen.
+    repetida_ = LbMismoForm;
+    PeticionBusqueda peticion;
+    peticion.buscarEn = buscarEn_;
+    peticion.texto = texto;
+    peticion.cualquierPosicion = modo;
+    pedido_ = buscador_->Pedir(db::F_CadenaConexion(db::BD_EMPRESA), peticion);
+}
+
+void Buscar::entregar(const RespuestaBusqueda &r)
+{
+    if (r.numero != pedido_) {
+        ++descartadas_; // an answer to a search no longer current
+        return;
+    }
+    pedido_ = 0;
+    conIndice_ = r.conIndice;
+    if (!r.ok) {
+        if (r.fallaConexion) {
+            db::F_TraducirError(r.errorDescripcion);
+            if (!db::Estado().UltimoError.isEmpty())
+                MsgBox(db::Estado().UltimoError, Icono::Error, Botones::Aceptar, kTituloComun);
+        } else {
+            MsgBox(QString::number(r.errorNumero) + QStringLiteral(". ") + r.errorDescripcion + QStringLiteral(". ")
+                       + r.errorFuente,
+                   Icono::Error, Botones::Aceptar, kTituloComun);
+        }
+    } else if (!r.filas.isEmpty()) {
+        llenar(r.filas);
     }
 
-    if (leido && rs.recordCount() > 0) {
-        grid_->SuspendDrawing();
-        // Articles with their main key first, in the order of the query...
-        rs.setFilter(kRol + QLatin1Char('=') + QString::number(kRolClavePrincipal));
-        grid_->FillFromRS(rs);
-        QHash<qint64, int> filaDeArticulo;
-        filaDeArticulo.reserve(grid_->RowCount());
-        const int colId = grid_->ColIndex(kArticuloId);
-        const int colClave = grid_->ColIndex(kClave);
-        for (int f = 1; f <= grid_->RowCount(); ++f) {
-            const qint64 id = grid_->CellValue(f, colId).toLongLong();
-            if (!filaDeArticulo.contains(id))
-                filaDeArticulo.insert(id, f);
-        }
-        // ...then every other article once; a key of another role stands in
-        // for an article that has no main key.
-        rs.setFilter(QString());
-        bool otros = false;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const db::Valor rol = rs.campo(kRol);
-            if (!rol.esNulo() && rol.aEntero() == kRolClavePrincipal)
-                continue;
-            otros = true;
-            const qint64 id = rs.campo(kArticuloId).aEntero();
-            const db::Valor clave = rs.campo(kClave);
-            const auto existente = filaDeArticulo.constFind(id);
-            if (existente == filaDeArticulo.constEnd()) {
-                const int f = grid_->AddRow();
-                grid_->SetCellValue(f, colId, rs.campo(kArticuloId).aTexto());
-                grid_->SetCellValue(f, kNombre, rs.campo(kNombre).aTexto());
-                grid_->SetCellValue(f, kUnidad, rs.campo(kUnidad).aTexto());
-                grid_->SetCellValue(f, colClave, clave.aTexto());
-                grid_->SetCellValue(f, kClaveId, rs.campo(kClaveId).aTexto());
-                filaDeArticulo.insert(id, f);
-            } else if (grid_->CellText(*existente, colClave).isEmpty() && !clave.esNulo()) {
-                grid_->SetCellValue(*existente, colClave, clave.aTexto());
-            }
-        }
-        if (otros) {
-            // Names taken from other rows may be longer than the designed width.
-            const int col = grid_->ColIndex(kNombre);
-            grid_->resizeColumnToContents(col - 1);
-            grid_->SetColWidth(col, grid_->columnWidth(col - 1));
-        }
-        grid_->ResumeDrawing();
-    }
-
-    if (LbMismoForm) {
+    if (repetida_) {
         if (grid_->RowCount() > 0) {
             grid_->setFocus();
             grid_->SetCurCell(1, kNombre);
@@ -218,6 +171,72 @@ void Buscar::F_InitFormBuscar(const QString &TituloFormulario, const QString &Ti
     } else if (isActiveWindow()) {
         alActivarse();
     }
+    emit busquedaTerminada();
+}
+
+void Buscar::llenar(const FilasArticulos &filas)
+{
+    QStringList columnas;
+    for (int c = 1; c <= grid_->ColCount(); ++c)
+        columnas << grid_->ColKey(c);
+    auto valores = [&](const FilaArticulo &f) {
+        QVariantList v;
+        v.reserve(columnas.size());
+        for (const QString &key : columnas) {
+            if (key == kNombre)
+                v << f.nombre;
+            else if (key == kClave)
+                v << (f.claveNula ? QVariant() : QVariant(f.clave));
+            else if (key == kArticuloId)
+                v << QString::number(f.articuloId);
+            else if (key == kUnidad)
+                v << (f.unidadNula ? QVariant() : QVariant(f.unidad));
+            else if (key == kClaveId)
+                v << (f.claveNula ? QVariant() : QVariant(QString::number(f.claveId)));
+            else
+                v << QVariant();
+        }
+        return v;
+    };
+    grid_->SuspendDrawing();
+    // Articles with their main key first, in the order of the query...
+    QVector<QVariantList> principales;
+    QHash<qint64, int> filaDeArticulo;
+    for (const FilaArticulo &f : filas) {
+        if (f.rol != kRolClavePrincipal)
+            continue;
+        principales << valores(f);
+        if (!filaDeArticulo.contains(f.articuloId))
+            filaDeArticulo.insert(f.articuloId, principales.size());
+    }
+    // ...then every other article once; a key of another role stands in
+    // for an article that has no main key.
+    bool otros = false;
+    QVector<QVariantList> resto;
+    for (const FilaArticulo &f : filas) {
+        if (f.rol == kRolClavePrincipal)
+            continue;
+        otros = true;
+        const auto existente = filaDeArticulo.constFind(f.articuloId);
+        if (existente == filaDeArticulo.constEnd()) {
+            resto << valores(f);
+            filaDeArticulo.insert(f.articuloId, principales.size() + resto.size());
+        } else if (!f.claveNula) {
+            const int indice = *existente - 1;
+            QVariantList &fila = indice < principales.size() ? principales[indice] : resto[indice - principales.size()];
+            const int col = grid_->ColIndex(kClave) - 1;
+            if (fila[col].toString().isEmpty())
+                fila[col] = f.clave;
+        }
+    }
+    grid_->AddRows(principales + resto);
+    if (otros) {
+        // Names taken from other rows may be longer than the designed width.
+        const int col = grid_->ColIndex(kNombre);
+        grid_->resizeColumnToContents(col - 1);
+        grid_->SetColWidth(col, grid_->columnWidth(col - 1));
+    }
+    grid_->ResumeDrawing();
 }
 
 void Buscar::F_PrepararResultadosArticulos(bool porClave)

@@ -4,6 +4,10 @@
 // or key, lists every match once (with its main key when it has one) and
 // writes the one the user picks into the current row of the grid the search
 // was started from. It is shown modal by its caller (sx::EjecutarModal).
+// Searches run on a thread of their own (BuscadorArticulos): the list fills
+// when the answer comes, and only the answer to the latest search is shown.
+#include "editors/BuscadorArticulos.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -16,9 +20,6 @@ class QPushButton;
 namespace sx {
 
 class Grid;
-
-inline const QString kBuscarArticulosNombre = QStringLiteral("ARTICULOS_NOMBRE");
-inline const QString kBuscarArticulosClave = QStringLiteral("ARTICULOS_CLAVE");
 
 class Buscar : public QDialog {
     Q_OBJECT
@@ -46,6 +47,17 @@ public:
     QString BuscarEn() const { return buscarEn_; }
     int FilaOrigen() const { return filaOrigen_; }
     bool Agregar() const { return agregar_; }
+    // A search was asked for and its answer has not been shown yet.
+    bool Buscando() const { return pedido_ != 0; }
+    // Answers that came after a newer search was asked for, and were dropped.
+    int Descartadas() const { return descartadas_; }
+    // The last answer shown came from the article index (not the plain query).
+    bool ConIndice() const { return conIndice_; }
+    BuscadorArticulos *Buscador() const { return buscador_; }
+
+signals:
+    // The answer of the current search is in the list (or was shown as an error).
+    void busquedaTerminada();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -56,6 +68,8 @@ private:
     void buscarDeNuevo();
     void alActivarse();
     void aceptar();
+    void entregar(const RespuestaBusqueda &r);
+    void llenar(const FilasArticulos &filas);
 
     QLabel *lblTipo_;
     QLineEdit *txtDato_;
@@ -72,6 +86,12 @@ private:
     bool agregar_ = false;
     int clienteId_ = 0;
     int monedaId_ = 0;
+
+    BuscadorArticulos *buscador_ = nullptr;
+    int pedido_ = 0; // number of the search whose answer is awaited, 0 none
+    bool repetida_ = false;
+    int descartadas_ = 0;
+    bool conIndice_ = false;
 };
 
 // The one search dialog of the program, created on first use. It belongs to

@@ -55,6 +55,10 @@ const Paso kPasos[kVersionMonedero] = {
      "PREPARAR_COBROS_SX", "KVR_MONEDERO_PV,DOCTOS_PV_COBROS,CLIENTES"},
     {"CREAR_AJUSTES_SX", "Ajustes de saldo", "Creacion de los ajustes de saldo del monedero del SX",
      "PREPARAR_AJUSTES_SX"},
+    // Articles written while the step runs would reach neither the record nor
+    // an article index built before it.
+    {"CREAR_CAMBIOS_ARTICULOS_SX", "Cambios de artículos", "Registro de cambios de articulos y claves del SX", "",
+     "ARTICULOS,CLAVES_ARTICULOS"},
 };
 
 // How long a step waits for the postings already at work before it holds the ledger.
@@ -82,6 +86,7 @@ const Script kScripts[] = {
     {"CREAR_COBROS_SX", schema::ScriptCrearCobros},
     {"PREPARAR_AJUSTES_SX", schema::ScriptPrepararAjustes},
     {"CREAR_AJUSTES_SX", schema::ScriptCrearAjustes},
+    {"CREAR_CAMBIOS_ARTICULOS_SX", schema::ScriptCrearCambiosArticulos},
 };
 
 // After a failed step: its transaction rolled back and the connection closed

@@ -13,7 +13,7 @@ class Conexion;
 namespace sx {
 
 // The schema version this program installs; every caller reads it from here.
-inline constexpr int kVersionMonedero = 13;
+inline constexpr int kVersionMonedero = 14;
 // From this version on the company keeps each customer's wallet totals per month.
 inline constexpr int kVersionTotalesMes = 11;
 

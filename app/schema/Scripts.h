@@ -33,6 +33,7 @@ QString ScriptPrepararCobros(int n);       // PREPARAR_COBROS_SX, committed befo
 QString ScriptCrearCobros(int n);          // CREAR_COBROS_SX
 QString ScriptPrepararAjustes(int n);      // PREPARAR_AJUSTES_SX, committed before CREAR_AJUSTES_SX
 QString ScriptCrearAjustes(int n);         // CREAR_AJUSTES_SX
+QString ScriptCrearCambiosArticulos(int n); // CREAR_CAMBIOS_ARTICULOS_SX
 
 // The ERP's posting procedures as each install step leaves them: the wallet
 // on sales and returns as first given; unposting a return giving its debit

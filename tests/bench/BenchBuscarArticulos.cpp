@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: Apache-2.0
-// Benchmark: the article search dialog over a stand-in company of 100,000
-// articles. Times each search from the call to the filled, drawn list and
-// prints the median of a few runs; at full size (run by hand) the searches
-// the policy editor starts must stay under 0.3 s. Under CTest it runs on
-// 2,000 articles with the row checks only: each case's count is compared with
-// one worked out by other SQL, and a case that must find articles fails the
-// program when it finds none.
+// Benchmark: the article search dialog over a stand-in company of 1,000,000
+// articles with the wallet installed (so the company records article
+// changes). Prints the time to build the article index, then for each case
+// the median of a few searches from the call to the filled, drawn list (the
+// search runs on the dialog's own thread) and the time of the plain query
+// for the same rows. At full size (run by hand) the searches the policy
+// editor starts must stay under 0.3 s. Every case compares the index's rows
+// with the plain query's, row by row, and the dialog's list with them; its
+// count is also checked against one worked out by other SQL. Under CTest it
+// runs on 2,000 articles with the checks only.
 #include "Banco.h"
 #include "ErpFixture.h"
 #include "LecturaPrueba.h"
 
 #include "editors/Buscar.h"
+#include "editors/IndiceArticulos.h"
+#include "db/Driver.h"
+#include "schema/Instalador.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
 #include "ui/Entrada.h"
@@ -20,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +34,7 @@
 
 namespace {
 
-const int kArticulos = sx::test::TamanoBanco(100000, 2000);
+const int kArticulos = sx::test::TamanoBanco(1000000, 2000);
 constexpr int kCorridas = 5;
 
 struct Caso {
@@ -90,7 +97,7 @@ void Comprobar(const Caso &c, const Esperado &e, int filas)
     EXPECT_LE(filas, std::min<qint64>(e.articulos, kFilasNombre)) << c.descripcion;
 }
 
-TEST(BenchBuscarArticulos, CienMilArticulos)
+TEST(BenchBuscarArticulos, UnMillonDeArticulos)
 {
     sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
     ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
@@ -107,6 +114,23 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     std::printf("Empresa de %d artículos creada en %lld ms\n", kArticulos,
                 static_cast<long long>(creacion.elapsed()));
     sx::test::MensajeroGuion mensajes;
+    QElapsedTimer instalacion;
+    instalacion.start();
+    sx::F_ConectarMonedero();
+    ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero) << mensajes.textos().join(u'|').toStdString();
+    std::printf("Monedero instalado en %lld ms\n", static_cast<long long>(instalacion.elapsed()));
+    mensajes.mostrados.clear();
+
+    // The index as the dialog's thread builds it, built here once to time it.
+    sx::db::Conexion conexion;
+    conexion.setConnectionString(sx::db::F_CadenaConexion(sx::db::BD_EMPRESA));
+    conexion.abrir();
+    sx::IndiceArticulos indice;
+    QElapsedTimer construccion;
+    construccion.start();
+    indice.Construir(conexion);
+    std::printf("Índice construido en %lld ms: %d artículos activos, %d claves\n",
+                static_cast<long long>(construccion.elapsed()), indice.Articulos(), indice.Claves());
     QWidget ventana;
     sx::Grid *origen = new sx::Grid(&ventana);
     sx::F_ConfigurarGrid(origen, sx::kMonederoArticulos);
@@ -116,6 +140,30 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
     dialogo->show();
     QApplication::processEvents();
     sx::Grid *grid = dialogo->Resultados();
+
+    // The first searches: the plain query answers while the dialog's thread
+    // builds the index; from then on the index does.
+    auto buscarYEsperar = [&](const QString &buscarEn, const QString &texto, short modo) {
+        dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
+                                  buscarEn, texto, modo, origen, false, 1, true, 0, nullptr, 0);
+        while (dialogo->Buscando())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        grid->viewport()->repaint(); // drawn, not only scheduled
+        QApplication::processEvents();
+    };
+    QElapsedTimer hastaIndice;
+    hastaIndice.start();
+    buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1);
+    const qint64 msPrimera = hastaIndice.elapsed();
+    int planas = 1;
+    while (!dialogo->ConIndice()) {
+        QThread::msleep(250);
+        buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1);
+        ++planas;
+    }
+    std::printf("Primera búsqueda (consulta plana, el índice se construye en otro hilo): %lld ms; el índice "
+                "contesta desde %lld ms después (%d búsquedas antes, con la consulta plana)\n",
+                static_cast<long long>(msPrimera), static_cast<long long>(hastaIndice.elapsed()), planas - 1);
 
     // One article's whole name: found in it and in the few longer names that hold it.
     const QString unNombre = sx::test::LeerTexto(erp.rutaEmpresa(),
@@ -139,11 +187,9 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
         for (int i = 0; i < kCorridas; ++i) {
             QElapsedTimer reloj;
             reloj.start();
-            dialogo->F_InitFormBuscar(QStringLiteral("Buscar"), QStringLiteral("Nombre:"), QStringLiteral("artículos "),
-                                      c.buscarEn, c.texto, c.cualquierPosicion, origen, false, 1, true, 0, nullptr, 0);
-            grid->viewport()->repaint(); // drawn, not only scheduled
-            QApplication::processEvents();
+            buscarYEsperar(c.buscarEn, c.texto, c.cualquierPosicion);
             tiempos.push_back(reloj.elapsed());
+            EXPECT_TRUE(dialogo->ConIndice()) << c.descripcion;
             filas = grid->RowCount();
         }
         // Every article once, and only what was asked for.
@@ -160,6 +206,7 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
         }
         const Esperado e = Contar(erp.rutaEmpresa(), c);
         Comprobar(c, e, filas);
+
         std::sort(tiempos.begin(), tiempos.end());
         std::printf("Búsqueda por %-40s %6d filas (%lld artículos coinciden): mediana %4lld ms (mejor %lld, peor "
                     "%lld)%s\n",
@@ -169,7 +216,46 @@ TEST(BenchBuscarArticulos, CienMilArticulos)
                     c.objetivo ? " objetivo < 300 ms" : "");
         if (c.objetivo)
             sx::test::ExigirMeta(c.descripcion, tiempos[tiempos.size() / 2] / 1000.0, 0.3);
+
+        // The rows themselves: the index's against the plain query's, and the
+        // dialog's list made of them (every article once, in their order).
+        const sx::PeticionBusqueda peticion{c.buscarEn, c.texto, c.cualquierPosicion};
+        indice.Actualizar(conexion);
+        QElapsedTimer plano;
+        plano.start();
+        const sx::FilasArticulos porSql = sx::BuscarArticulosSql(conexion, peticion);
+        const qint64 msSql = plano.elapsed();
+        const sx::FilasArticulos porIndice = indice.Buscar(peticion);
+        EXPECT_EQ(porIndice.size(), porSql.size()) << c.descripcion;
+        qint64 distintas = 0;
+        for (qsizetype i = 0; i < std::min(porIndice.size(), porSql.size()); ++i)
+            distintas += porIndice[i] == porSql[i] ? 0 : 1;
+        EXPECT_EQ(distintas, 0) << c.descripcion << ": rows that differ from the plain query's";
+        QSet<QString> deFilas;
+        for (const sx::FilaArticulo &f : porSql)
+            deFilas.insert(QString::number(f.articuloId));
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()), deFilas) << c.descripcion;
+        std::printf("  consulta plana: %lld ms, %lld filas comparadas una a una con las del índice (%lld distintas)\n",
+                    static_cast<long long>(msSql), static_cast<long long>(porSql.size()),
+                    static_cast<long long>(distintas));
     }
+
+    // A change made elsewhere: the next search reads it from the record of
+    // changes and shows it.
+    buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("zzzz"), 1); // the long list of keys goes first
+    conexion.ejecutar(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Pieza renombrada ' || ARTICULO_ID WHERE "
+                                     "ARTICULO_ID = (SELECT FIRST 1 ARTICULO_ID FROM ARTICULOS WHERE ESTATUS = 'A')"));
+    QElapsedTimer reloj;
+    reloj.start();
+    buscarYEsperar(sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1);
+    const qint64 msCambio = reloj.elapsed();
+    EXPECT_EQ(grid->RowCount(), 1);
+    const sx::PeticionBusqueda renombrada{sx::kBuscarArticulosNombre, QStringLiteral("renombrada"), 1};
+    indice.Actualizar(conexion);
+    EXPECT_EQ(indice.Releidos(), 1);
+    EXPECT_EQ(indice.Buscar(renombrada), sx::BuscarArticulosSql(conexion, renombrada));
+    std::printf("Búsqueda tras renombrar un artículo: %lld ms, %d fila\n", static_cast<long long>(msCambio),
+                grid->RowCount());
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }
 

@@ -5,11 +5,14 @@
 #include "LecturaPrueba.h"
 #include "Foco.h"
 #include "PruebaPoliticas.h"
+#include "EsperaBusqueda.h"
 
 #include "main/ConfigGrid.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 namespace sx::test {
 namespace {
@@ -66,6 +69,7 @@ protected:
                                   porClave ? QStringLiteral("Clave:") : QStringLiteral("Nombre:"),
                                   QStringLiteral("artículos "), buscarEn, texto, cualquierPosicion, origen, false, 1,
                                   true, 0, nullptr, 0);
+        EsperarBusqueda(dialogo);
     }
 
     Grid *resultados() { return dialogo->Resultados(); }
@@ -254,6 +258,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     txt->setFocus();
     txt->setText(QStringLiteral("ZIRCONIO A"));
     QTest::keyClick(txt, Qt::Key_Return);
+    EsperarBusqueda(dialogo);
     EXPECT_EQ(listados(), QStringList{QStringLiteral("Zirconio azul|QTZ-002")});
     // The match is current and has the focus; the kept origin is unchanged.
     EXPECT_TRUE(ConFoco(resultados()));
@@ -267,6 +272,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     txt->setFocus();
     txt->setText(QStringLiteral("no existe tal cosa"));
     QTest::mouseClick(hijo<QPushButton>(dialogo, QStringLiteral("CmdBuscar")), Qt::LeftButton);
+    EsperarBusqueda(dialogo);
     EXPECT_EQ(resultados()->RowCount(), 0);
     EXPECT_TRUE(ConFoco(txt));
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
@@ -275,6 +281,7 @@ TEST_F(PruebaBuscar, EnterInTheBoxSearchesAgainWithTheBoxTextAndMode)
     // Down from the box enters the list when there is one.
     txt->setText(QStringLiteral("zirconio"));
     QTest::keyClick(txt, Qt::Key_Return);
+    EsperarBusqueda(dialogo);
     txt->setFocus();
     QTest::keyClick(txt, Qt::Key_Down);
     EXPECT_TRUE(ConFoco(resultados()));
@@ -344,6 +351,72 @@ TEST_F(PruebaBuscar, AcceptWithoutCurrentRowAndCancelWriteNothing)
     EXPECT_EQ(dialogo->result(), QDialog::Rejected);
     for (int f = 1; f <= origen->RowCount(); ++f)
         EXPECT_EQ(origen->CellText(f, QStringLiteral("ARTICULO_ID")), QString());
+}
+
+TEST_F(PruebaBuscar, TheWindowKeepsRunningWhileASearchIsAtWork)
+{
+    // Enough articles that building the index takes a while.
+    sql(QStringLiteral("EXECUTE BLOCK AS DECLARE K INTEGER = 0; BEGIN WHILE (K < 30000) DO BEGIN "
+                       "INSERT INTO ARTICULOS (ARTICULO_ID, NOMBRE, ESTATUS) VALUES (-1, 'Relleno ' || :K, 'A'); "
+                       "K = K + 1; END END"));
+    int vueltas = 0;
+    QTimer reloj;
+    reloj.setInterval(0);
+    QObject::connect(&reloj, &QTimer::timeout, [&vueltas] { ++vueltas; });
+    reloj.start();
+    dialogo->F_InitFormBuscar(QStringLiteral("Buscar artículo por nombre"), QStringLiteral("Nombre:"),
+                              QStringLiteral("artículos "), kBuscarArticulosNombre, QStringLiteral("zirconio a"), 1,
+                              origen, false, 1, true, 0, nullptr, 0);
+    // The call came back before the answer: the list waits for it, empty.
+    ASSERT_TRUE(dialogo->Buscando());
+    EXPECT_EQ(resultados()->RowCount(), 0);
+    const int alPedir = vueltas;
+    EsperarBusqueda(dialogo);
+    EXPECT_GT(vueltas - alPedir, 1) << "the event loop did not turn while the search was at work";
+    EXPECT_EQ(listados(), QStringList{QStringLiteral("Zirconio azul|QTZ-002")});
+}
+
+TEST_F(PruebaBuscar, AnAnswerToAnEarlierSearchIsNeverShown)
+{
+    QStringList mostrados;
+    QObject::connect(dialogo, &Buscar::busquedaTerminada, [&] { mostrados << listados().join(u','); });
+    // The first search's answer is on its way when the second is asked for.
+    const int enviadas = dialogo->Buscador()->Enviadas();
+    dialogo->F_InitFormBuscar(QStringLiteral("Buscar artículo por nombre"), QStringLiteral("Nombre:"),
+                              QStringLiteral("artículos "), kBuscarArticulosNombre, QStringLiteral("zirconio"), 1,
+                              origen, false, 1, true, 0, nullptr, 0);
+    while (dialogo->Buscador()->Enviadas() == enviadas)
+        QThread::yieldCurrentThread();
+    buscar(kBuscarArticulosNombre, QStringLiteral("ñandú"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogo->Descartadas(), 1);
+    EXPECT_EQ(mostrados, QStringList{QStringLiteral("ÑANDÚ de peluche|NAN-1")});
+    EXPECT_EQ(listados(), QStringList{QStringLiteral("ÑANDÚ de peluche|NAN-1")});
+}
+
+TEST_F(PruebaBuscar, TheNextSearchShowsArticlesChangedMeanwhile)
+{
+    // The plain query answers until the index is built; then the index does.
+    do {
+        buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
+        EXPECT_TRUE(listados().isEmpty());
+    } while (!dialogo->ConIndice());
+    sql(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Zafiro azul' WHERE ARTICULO_ID = %1").arg(azul));
+    sql(QStringLiteral("UPDATE ARTICULOS SET ESTATUS = 'A', NOMBRE = 'Zafiro viejo' WHERE ARTICULO_ID = %1")
+            .arg(viejo));
+    buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
+    EXPECT_TRUE(dialogo->ConIndice());
+    EXPECT_EQ(listados(), (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro viejo|QTZ-009")}));
+
+    // Without the record of changes (its trigger switched off) an index could
+    // miss a change: the search asks the database itself.
+    sql(QStringLiteral("ALTER TRIGGER KVR_ARTICULOS_CAMBIOS_AIUD INACTIVE"));
+    sql(QStringLiteral("UPDATE ARTICULOS SET NOMBRE = 'Zafiro rojo' WHERE ARTICULO_ID = %1").arg(rojo));
+    buscar(kBuscarArticulosNombre, QStringLiteral("zafiro"));
+    EXPECT_FALSE(dialogo->ConIndice());
+    EXPECT_EQ(listados(),
+              (QStringList{QStringLiteral("Zafiro azul|QTZ-002"), QStringLiteral("Zafiro rojo|QTZ-001"),
+                           QStringLiteral("Zafiro viejo|QTZ-009")}));
 }
 
 TEST_F(PruebaBuscar, UnreachableCompanyLeavesTheListEmpty)

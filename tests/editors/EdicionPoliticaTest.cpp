@@ -3,6 +3,7 @@
 // arrows and Enter with the completeness check, the number filter, the pop-up
 // menu, the article lookup on commit with its messages, F4 searching, the tabs.
 #include "PruebaPoliticas.h"
+#include "EsperaBusqueda.h"
 #include "Foco.h"
 
 #include "editors/GridsPolitica.h"
@@ -309,6 +310,7 @@ TEST_P(ArticuloInexistente, IsRefusedAndF4SearchesForIt)
     ejecutor.encolar([&](QDialog &d) {
         auto *b = qobject_cast<Buscar *>(&d);
         ASSERT_TRUE(b);
+        EsperarBusqueda(b);
         EXPECT_EQ(b->windowTitle(), c.porNombre ? QStringLiteral("Buscar artículo por nombre")
                                                 : QStringLiteral("Buscar artículo por clave"));
         EXPECT_EQ(hijo<QLabel>(b, QStringLiteral("LblTipo"))->text(),
@@ -325,6 +327,7 @@ TEST_P(ArticuloInexistente, IsRefusedAndF4SearchesForIt)
         txt->setFocus();
         txt->setText(c.porNombre ? QStringLiteral("abanico") : QStringLiteral("aba-"));
         QTest::keyClick(txt, Qt::Key_Return);
+        EsperarBusqueda(b);
         ASSERT_EQ(b->Resultados()->RowCount(), 1);
         QTest::keyClick(b->Resultados(), Qt::Key_Return);
     });
@@ -357,6 +360,7 @@ TEST_F(EdicionPolitica, CancelledSearchLeavesTheRowAsItWas)
     ejecutor.encolar([](QDialog &d) {
         auto *b = qobject_cast<Buscar *>(&d);
         ASSERT_TRUE(b);
+        EsperarBusqueda(b);
         // "aban" matched the article; the user cancels all the same.
         EXPECT_EQ(b->Resultados()->RowCount(), 1);
         QTest::mouseClick(b->findChild<QPushButton *>(QStringLiteral("CmdCancelar")), Qt::LeftButton);
@@ -385,6 +389,7 @@ TEST_F(EdicionPolitica, F4InTheKeyColumnSearchesByKeyForTheTextTyped)
     ejecutor.encolar([](QDialog &d) {
         auto *b = qobject_cast<Buscar *>(&d);
         ASSERT_TRUE(b);
+        EsperarBusqueda(b);
         EXPECT_EQ(b->BuscarEn(), kBuscarArticulosClave);
         EXPECT_EQ(b->Resultados()->ColKey(1), QStringLiteral("CLAVE_ARTICULO"));
         ASSERT_EQ(b->Resultados()->RowCount(), 1);
@@ -428,6 +433,7 @@ TEST_F(EdicionPolitica, UnlockingThePolicyLeavesTheSearchResultsReadOnly)
     teclear(g, QStringLiteral("aba-"));
     EjecutorGuion ejecutor;
     ejecutor.encolar([&](QDialog &d) {
+        EsperarBusqueda(qobject_cast<Buscar *>(&d));
         Grid *r = qobject_cast<Buscar *>(&d)->Resultados();
         ASSERT_GE(r->RowCount(), 1);
         ASSERT_EQ(r->CurRow(), 1);

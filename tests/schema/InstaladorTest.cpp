@@ -75,7 +75,8 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         "Creacion de los saldos por cliente del monedero del SX",
         "Creacion de los totales por mes del monedero del SX",
         "Creacion del registro de cobros con monedero del SX",
-        "Creacion de los ajustes de saldo del monedero del SX"};
+        "Creacion de los ajustes de saldo del monedero del SX",
+        "Registro de cambios de articulos y claves del SX"};
     erpsim::Consulta q = erpsim::Consultar(
         ruta, QStringLiteral("SELECT VERSION_BD, MODULO, DESCRIPCION, FECHA_HORA_CREACION FROM KVR_VERSIONES_BD "
                              "ORDER BY VERSION_BD"));
@@ -137,7 +138,8 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
     EXPECT_EQ(
         privilegios,
         (QStringList{"GET_KVR_MONEDERO_ART|X", "KVR_ACTUALIZA_SALDO_CLIENTE|X", "KVR_AJUSTA_SALDO|X",
-                     "KVR_BLOQUEA_SALDO|X", "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X",
+                     // The record of article changes: its triggers write it for the ERP's users.
+                     "KVR_ARTICULOS_CAMBIOS|IS", "KVR_BLOQUEA_SALDO|X", "KVR_CALCULA_MONEDERO|X", "KVR_CALC_SALDO_MON|X", "KVR_COMPRUEBA_SALDO|X",
                      "KVR_DEBITA_COBRO|X", "KVR_FORMA_COBRO_MONEDERO|DIRSU",
                      // Adjustments are written and read, never changed or deleted.
                      "KVR_MONEDERO_AJUSTES|IRS", "KVR_MONEDERO_AJUSTES_GEN|G",
@@ -146,6 +148,20 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                      "KVR_MONEDERO_MESES|DIRSU", "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
                      "KVR_POLITICAS_MONEDERO|DIRSU", "KVR_QUITA_COBRO|X", "KVR_SUMA_MES|X",
                      "KVR_TIPOS_CLIENTES|DIRSU"}));
+
+    // The record of article changes: both triggers active, each allowed to
+    // write it, and the index its readers take by transaction number.
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TRIM(T.RDB$TRIGGER_NAME), TRIM(T.RDB$RELATION_NAME), "
+                                         "T.RDB$TRIGGER_INACTIVE, (SELECT COUNT(*) FROM RDB$USER_PRIVILEGES P "
+                                         "WHERE P.RDB$USER = T.RDB$TRIGGER_NAME AND P.RDB$RELATION_NAME = "
+                                         "'KVR_ARTICULOS_CAMBIOS' AND P.RDB$PRIVILEGE = 'I') FROM RDB$TRIGGERS T "
+                                         "WHERE T.RDB$TRIGGER_NAME IN ('KVR_ARTICULOS_CAMBIOS_AIUD', "
+                                         "'KVR_CLAVES_ART_CAMBIOS_AIUD') ORDER BY 1")),
+              (QStringList{"KVR_ARTICULOS_CAMBIOS_AIUD|ARTICULOS|0|1",
+                           "KVR_CLAVES_ART_CAMBIOS_AIUD|CLAVES_ARTICULOS|0|1"}));
+    EXPECT_EQ(Filas(ruta, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS WHERE "
+                                         "RDB$INDEX_NAME = 'KVR_ARTICULOS_CAMBIOS_TR'")),
+              QStringList{QStringLiteral("TRANSACCION")});
 
     // The running balances, their key and cascade, the trigger that keeps
     // them, and the index a customer's rows are read in date order by.

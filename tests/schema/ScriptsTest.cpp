@@ -203,7 +203,8 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_SALDOS_SX",
                                "CREAR_MESES_SX",
                                "CREAR_COBROS_SX",
-                               "CREAR_AJUSTES_SX"};
+                               "CREAR_AJUSTES_SX",
+                               "CREAR_CAMBIOS_ARTICULOS_SX"};
     static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
         EXPECT_EQ(sx::ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;
