@@ -2,10 +2,11 @@
 // Command-line administration: runs the wallet install driver without windows,
 // printing every message it would show, so many company databases can be
 // brought up to date from a script, checks the customers' wallet balances and
-// writes balances and statements as CSV for accounting.
+// writes balances and statements as CSV for accounting, or as PDF for people.
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "db/Sentencias.h"
+#include "informes/InformesMonedero.h"
 #include "monedero/Ajustes.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
@@ -14,10 +15,13 @@
 #include "Version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -27,9 +31,10 @@ const char *const kUso =
     "  saldexa-admin install --all --folder CARPETA_DATOS [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
-    "  saldexa-admin balances [--at AAAA-MM-DD] --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR]\n"
-    "                [--password CLAVE]\n"
+    "  saldexa-admin balances [--at AAAA-MM-DD] [--pdf ARCHIVO [--paper a4|letter]]\n"
+    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin statement --customer CLIENTE_ID [--from AAAA-MM-DD] [--to AAAA-MM-DD]\n"
+    "                [--pdf ARCHIVO [--paper a4|letter]]\n"
     "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
     "  saldexa-admin adjust --customer CLIENTE_ID --amount IMPORTE --reason MOTIVO\n"
     "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
@@ -57,6 +62,9 @@ const char *const kUso =
     "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
     "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
     "renglón es el saldo anterior a esa fecha.\n"
+    "Con --pdf, balances y statement escriben en ARCHIVO el documento impreso (\"Saldos de\n"
+    "clientes\" o \"Estado de cuenta del monedero\", con la gráfica del saldo) en lugar del\n"
+    "CSV; --paper elige el papel (a4 o letter; sin él, el del idioma del sistema, LC_PAPER).\n"
     "adjust acredita (importe positivo) o carga (negativo) el monedero del cliente con un\n"
     "ajuste: importe con punto y hasta dos decimales, distinto de cero; motivo de 1 a 1000\n"
     "caracteres. Un cargo mayor que el saldo se rechaza. Los ajustes no se borran: uno\n"
@@ -113,6 +121,8 @@ struct Opciones {
     QString cliente, desde, hasta;
     QString importe, motivo, archivo;
     QString al;           // balances --at
+    QString pdf;          // --pdf: the printed report instead of the CSV
+    QString papel;        // --paper
     bool prueba = false;  // --dry-run
 };
 
@@ -135,14 +145,15 @@ struct Orden {
     bool admiteAjuste = false;  // takes --customer, --amount and --reason
     bool admiteArchivo = false; // takes --file and --dry-run
     bool admiteFecha = false;   // takes --at
+    bool admitePdf = false;     // takes --pdf and --paper
 };
 
 const Orden kOrdenes[] = {
     {"install", OrdenInstall, false, true},
     {"version", OrdenVersion, false},
     {"verify", OrdenVerify, true},
-    {"balances", OrdenBalances, false, false, false, true, false, false, true},
-    {"statement", OrdenStatement, false, false, true, true},
+    {"balances", OrdenBalances, false, false, false, true, false, false, true, true},
+    {"statement", OrdenStatement, false, false, true, true, false, false, false, true},
     {"adjust", OrdenAdjust, false, false, false, false, true},
     {"import-balances", OrdenImportBalances, false, false, false, false, false, true},
 };
@@ -200,7 +211,8 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
         if (a != QLatin1String("--folder") && a != QLatin1String("--company") && a != QLatin1String("--server")
             && a != QLatin1String("--password") && !(deCliente && orden->admiteCliente)
             && !(deAjuste && orden->admiteAjuste) && !(a == QLatin1String("--file") && orden->admiteArchivo)
-            && !(a == QLatin1String("--at") && orden->admiteFecha)) {
+            && !(a == QLatin1String("--at") && orden->admiteFecha)
+            && !((a == QLatin1String("--pdf") || a == QLatin1String("--paper")) && orden->admitePdf)) {
             error = QStringLiteral("opción desconocida: ") + a;
             return nullptr;
         }
@@ -229,6 +241,10 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.archivo = v;
         else if (a == QLatin1String("--at"))
             o.al = v;
+        else if (a == QLatin1String("--pdf"))
+            o.pdf = v;
+        else if (a == QLatin1String("--paper"))
+            o.papel = v;
         else {
             o.clave = v;
             o.conClave = true;
@@ -264,6 +280,15 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
     if (!o.al.isEmpty() && !QDate::fromString(o.al, Qt::ISODate).isValid()) {
         error = QStringLiteral("fecha no válida (AAAA-MM-DD): ") + o.al;
         return nullptr;
+    }
+    if (!o.papel.isEmpty()) {
+        sx::Papel papel;
+        if (o.pdf.isEmpty())
+            error = QStringLiteral("--paper va con --pdf");
+        else if (!sx::LeerPapel(o.papel, papel))
+            error = QStringLiteral("papel no válido (a4 o letter): ") + o.papel;
+        if (!error.isEmpty())
+            return nullptr;
     }
     if (orden->admiteArchivo && o.archivo.isEmpty()) {
         error = QStringLiteral("se necesita --file con el archivo CSV de saldos iniciales");
@@ -412,6 +437,24 @@ int OrdenInstall(const Opciones &o)
     return InstalarEmpresa() ? 0 : 1;
 }
 
+// The printed report as a PDF file; 1 when it cannot be written.
+int EscribirPdf(const sx::Informe &informe, const Opciones &o)
+{
+    sx::Papel papel = sx::PapelPredeterminado();
+    if (!o.papel.isEmpty())
+        sx::LeerPapel(o.papel, papel);
+    QString error;
+    int paginas = 0;
+    if (!sx::GuardarPdf(informe, o.pdf, papel, &error, &paginas)) {
+        std::fprintf(stderr, "saldexa-admin: no se pudo escribir %s: %s\n", qUtf8Printable(QDir::toNativeSeparators(o.pdf)),
+                     qUtf8Printable(error));
+        return 1;
+    }
+    std::printf("Se escribió %s (%d %s).\n", qUtf8Printable(QDir::toNativeSeparators(o.pdf)), paginas,
+                paginas == 1 ? "página" : "páginas");
+    return 0;
+}
+
 void EscribirCsv(const QString &texto)
 {
     const QByteArray b = texto.toUtf8();
@@ -426,8 +469,16 @@ int OrdenBalances(const Opciones &o)
     // Without the wallet the list's own message ("Aún no se ha conectado...") follows.
     const bool instalado = ExigirMonedero();
     QVector<sx::SaldoCliente> filas;
-    if (!sx::LeerSaldosClientes(filas, QDate::fromString(o.al, Qt::ISODate)) || !instalado)
+    const QDate al = QDate::fromString(o.al, Qt::ISODate);
+    if (!sx::LeerSaldosClientes(filas, al) || !instalado)
         return 1;
+    if (!o.pdf.isEmpty()) {
+        qint64 total = 0;
+        for (const sx::SaldoCliente &s : filas)
+            total += s.saldo;
+        const sx::DatosImpresion datos = sx::DatosImpresionActuales();
+        return EscribirPdf(sx::InformeSaldos(filas, total, al.isValid() ? al : datos.impreso.date(), datos), o);
+    }
     EscribirCsv(sx::CsvSaldos(filas));
     return 0;
 }
@@ -443,6 +494,8 @@ int OrdenStatement(const Opciones &o)
             std::fprintf(stderr, "saldexa-admin: %s\n", qUtf8Printable(estado.Error()));
         return 1;
     }
+    if (!o.pdf.isEmpty())
+        return EscribirPdf(sx::InformeEstadoCuenta(estado, sx::DatosImpresionActuales()), o);
     EscribirCsv(estado.Csv());
     return 0;
 }
@@ -638,9 +691,23 @@ int OrdenImportBalances(const Opciones &o)
 
 } // namespace
 
+// Painting a PDF needs Qt's fonts, hence a GUI application; it never shows a
+// window, so it runs on the offscreen platform, with or without a display.
+std::unique_ptr<QCoreApplication> CrearAplicacion(int &argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--pdf") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> aplicacion = CrearAplicacion(argc, argv);
+    QCoreApplication &app = *aplicacion;
     if (EsAyuda(app.arguments())) {
         std::fputs(kUso, stdout);
         return 0;
