@@ -241,8 +241,13 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.archivo = v;
         else if (a == QLatin1String("--at"))
             o.al = v;
-        else if (a == QLatin1String("--pdf"))
+        else if (a == QLatin1String("--pdf")) {
+            if (v.isEmpty()) {
+                error = QStringLiteral("falta el nombre del archivo de --pdf");
+                return nullptr;
+            }
             o.pdf = v;
+        }
         else if (a == QLatin1String("--paper"))
             o.papel = v;
         else {

@@ -16,8 +16,8 @@ void DibujarGraficaSaldo(QPainter &p, const QRectF &marco, const QVector<PuntoSa
                          const QString &simbolo);
 
 // The axis' steps, apart for their checks: a round step (1, 2 or 5 times a
-// power of ten, at least 1) that covers [menor, mayor] in at most six steps,
-// with the ends on a step.
+// power of ten, at least 1) that covers [menor, mayor] and zero,
+// with the ends on a step (at most seven steps between them).
 struct EscalaDinero {
     double menor = 0, mayor = 1, paso = 1;
 };

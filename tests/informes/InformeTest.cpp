@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: Apache-2.0
+// The paged report and the chart's money axis, without a database: a long
+// table broken across pages on both papers, read back with poppler-utils.
+#include "PruebaPdf.h"
+
+#include "informes/GraficaSaldo.h"
+#include "informes/Informe.h"
+
+#include <QPdfWriter>
+
+#include <cmath>
+
+using namespace sx;
+using namespace sx::test;
+
+namespace {
+
+struct CasoEscala {
+    double menor, mayor;
+};
+
+class Escala : public ::testing::TestWithParam<CasoEscala> {};
+
+TEST_P(Escala, PasoRedondoQueCubreElRangoYElCero)
+{
+    const CasoEscala c = GetParam();
+    const EscalaDinero e = EscalaDe(c.menor, c.mayor);
+    // 1, 2 or 5 times a power of ten, never below one unit.
+    ASSERT_GE(e.paso, 1.0);
+    const double potencia = std::pow(10.0, std::floor(std::log10(e.paso) + 1e-9));
+    const double m = e.paso / potencia;
+    EXPECT_TRUE(std::abs(m - 1) < 1e-9 || std::abs(m - 2) < 1e-9 || std::abs(m - 5) < 1e-9) << e.paso;
+    EXPECT_LE(e.menor, std::min(c.menor, 0.0));
+    EXPECT_GE(e.mayor, std::max(c.mayor, 0.0));
+    // The ends on a step, a few steps between them.
+    EXPECT_NEAR(std::remainder(e.menor, e.paso), 0, 1e-6);
+    EXPECT_NEAR(std::remainder(e.mayor, e.paso), 0, 1e-6);
+    const double pasos = (e.mayor - e.menor) / e.paso;
+    EXPECT_GE(pasos, 1 - 1e-9);
+    EXPECT_LE(pasos, 7 + 1e-9) << e.menor << " " << e.mayor << " " << e.paso;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rangos, Escala,
+                         ::testing::Values(CasoEscala{0, 0}, CasoEscala{0, 6.2}, CasoEscala{0, 20},
+                                           CasoEscala{-3.5, 12}, CasoEscala{0, 999.99}, CasoEscala{0, 12345.67},
+                                           CasoEscala{-500, -20}, CasoEscala{2, 3}, CasoEscala{-0.4, 0.3}));
+
+const QString kLarga =
+    QStringLiteral("Descripción muy larga que no cabe en su columna ").repeated(8) + QStringLiteral("FIN");
+
+Informe informeDePrueba(int filas)
+{
+    Informe inf;
+    inf.titulo = QStringLiteral("Informe de prueba");
+    inf.empresa = QStringLiteral("Empresa de prueba");
+    inf.encabezado = {{QStringLiteral("Filas:"), QString::number(filas)}};
+    inf.continuacion = QStringLiteral("Continuación del informe");
+    inf.columnas = {{QStringLiteral("Clave")},
+                    {QStringLiteral("Descripción"), Qt::AlignLeft, true},
+                    {QStringLiteral("Importe"), Qt::AlignRight}};
+    inf.sinFilas = QStringLiteral("Sin filas");
+    for (int i = 1; i <= filas; ++i)
+        inf.filas.append({QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')),
+                          i == 7 ? kLarga : QStringLiteral("Fila número %1").arg(i), DineroPdf(i * 100)});
+    inf.cierre = {{QStringLiteral("Total:"), DineroPdf(qint64(filas) * (filas + 1) / 2 * 100), true}};
+    inf.impreso = QDateTime(QDate(2026, 3, 4), QTime(9, 5));
+    return inf;
+}
+
+class Paginado : public ::testing::TestWithParam<Papel> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(Paginado, CadaFilaUnaVezYLasCabecerasEnCadaPagina)
+{
+    const Informe inf = informeDePrueba(180);
+    const QString f = dir.filePath(QStringLiteral("prueba.pdf"));
+    QString error;
+    int paginas = 0;
+    ASSERT_TRUE(GuardarPdf(inf, f, GetParam(), &error, &paginas)) << error.toStdString();
+    ASSERT_GE(paginas, 3);
+    EXPECT_EQ(PaginasPdf(f), paginas);
+    EXPECT_EQ(InfoPdf(f, QStringLiteral("Page size")),
+              GetParam() == Papel::Carta ? QStringLiteral("612 x 792 pts (letter)")
+                                         : QStringLiteral("595 x 842 pts (A4)"));
+    EXPECT_EQ(InfoPdf(f, QStringLiteral("Title")), QStringLiteral("Informe de prueba"));
+
+    QStringList claves;
+    for (int p = 1; p <= paginas; ++p) {
+        const QString texto = TextoPdf(f, p);
+        EXPECT_EQ(LineasCon(texto, QStringLiteral("^\\s*Clave\\s+Descripción\\s+Importe\\s*$")).size(), 1)
+            << "page " << p << ":\n"
+            << texto.toStdString();
+        EXPECT_EQ(
+            LineasCon(texto, QStringLiteral("^Impreso el 04/03/2026 09:05\\s+Página %1 de %2$").arg(p).arg(paginas))
+                .size(),
+            1)
+            << texto.toStdString();
+        // The first page opens with the company and the title, the next ones with the short heading.
+        EXPECT_EQ(LineasCon(texto, QStringLiteral("^Empresa de prueba$")).size(), p == 1 ? 1 : 0);
+        EXPECT_EQ(LineasCon(texto, QStringLiteral("^Continuación del informe$")).size(), p == 1 ? 0 : 1);
+        for (const QString &l : LineasCon(texto, QStringLiteral("^\\s*R\\d{4}\\s")))
+            claves << l.trimmed().left(5);
+        EXPECT_GT(PixelesConTinta(f, p), 1000) << "page " << p;
+    }
+    QStringList esperadas;
+    for (int i = 1; i <= 180; ++i)
+        esperadas << QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(claves, esperadas);
+
+    // A text too long for its column is shortened, and the next column still shows whole.
+    const QString todo = TextoPdf(f);
+    const QStringList larga = LineasCon(todo, QStringLiteral("^\\s*R0007\\s"));
+    ASSERT_EQ(larga.size(), 1);
+    EXPECT_TRUE(larga[0].contains(QStringLiteral("…"))) << larga[0].toStdString();
+    EXPECT_FALSE(todo.contains(QStringLiteral("FIN")));
+    EXPECT_TRUE(larga[0].trimmed().endsWith(QStringLiteral(" $7.00"))) << larga[0].toStdString();
+    EXPECT_EQ(LineasCon(TextoPdf(f, paginas), QStringLiteral("Total:\\s+\\$16,290\\.00\\s*$")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Papeles, Paginado, ::testing::Values(Papel::A4, Papel::Carta));
+
+TEST(Informe, LasPaginasContadasSonLasDibujadas)
+{
+    // The count drawn on every page ("de m") comes from a pass that paints nothing.
+    for (const int filas : {0, 1, 60, 61, 62, 400}) {
+        const Informe inf = informeDePrueba(filas);
+        QTemporaryDir dir;
+        const QString f = dir.filePath(QStringLiteral("p.pdf"));
+        QString error;
+        int paginas = 0;
+        ASSERT_TRUE(GuardarPdf(inf, f, Papel::A4, &error, &paginas)) << error.toStdString();
+        EXPECT_EQ(PaginasPdf(f), paginas) << filas;
+        EXPECT_EQ(LineasCon(TextoPdf(f, paginas), QStringLiteral("Página %1 de %1$").arg(paginas)).size(), 1) << filas;
+        if (filas == 0) {
+            EXPECT_EQ(LineasCon(TextoPdf(f), QStringLiteral("^\\s*Sin filas\\s*$")).size(), 1);
+        }
+    }
+}
+
+} // namespace
