@@ -177,12 +177,14 @@ void Principal::crearMenus()
     QMenu *archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     archivo->setObjectName(QStringLiteral("MnuArchivo"));
     // The balances list goes on paper or to a PDF; the other lists have no printed form.
-    QAction *imprimir = archivo->addAction(IconoTema(QStringLiteral("document-print")), QStringLiteral("&Imprimir..."));
+    QAction *imprimir = archivo->addAction(IconoTema(QStringLiteral("document-print"), QStyle::SP_FileIcon),
+                                          QStringLiteral("&Imprimir..."));
     imprimir->setObjectName(QStringLiteral("OpImprimir"));
     imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     imprimir->setShortcutContext(Qt::WindowShortcut);
     connect(imprimir, &QAction::triggered, this, &Principal::ImprimirSaldos);
-    QAction *pdf = archivo->addAction(IconoTema(QStringLiteral("application-pdf")), QStringLiteral("Exportar &PDF..."));
+    QAction *pdf = archivo->addAction(IconoTema(QStringLiteral("application-pdf"), QStyle::SP_DialogSaveButton),
+                                     QStringLiteral("Exportar &PDF..."));
     pdf->setObjectName(QStringLiteral("OpExportarPdf"));
     connect(pdf, &QAction::triggered, this, &Principal::ExportarPdfSaldos);
     connect(archivo, &QMenu::aboutToShow, this, [this, imprimir, pdf] {
