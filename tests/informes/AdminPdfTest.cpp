@@ -186,6 +186,8 @@ struct CasoPapel {
     const char *tamano;
 };
 
+void PrintTo(const CasoPapel &c, std::ostream *os) { *os << (*c.papel ? c.papel : "(default)"); }
+
 class PapelPdf : public AdminPdf, public ::testing::WithParamInterface<CasoPapel> {};
 
 TEST_P(PapelPdf, ElPapelPedidoEnCadaInforme)
@@ -259,6 +261,8 @@ struct CasoError {
     int codigo;
     const char *mensaje;
 };
+
+void PrintTo(const CasoError &c, std::ostream *os) { *os << c.args.join(u' ').toStdString(); }
 
 class ErroresPdf : public AdminPdf, public ::testing::WithParamInterface<CasoError> {};
 

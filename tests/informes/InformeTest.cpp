@@ -6,6 +6,8 @@
 #include "informes/GraficaSaldo.h"
 #include "informes/Informe.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 
 #include <cmath>
@@ -18,6 +20,8 @@ namespace {
 struct CasoEscala {
     double menor, mayor;
 };
+
+void PrintTo(const CasoEscala &c, std::ostream *os) { *os << "[" << c.menor << ", " << c.mayor << "]"; }
 
 class Escala : public ::testing::TestWithParam<CasoEscala> {};
 
@@ -45,6 +49,73 @@ INSTANTIATE_TEST_SUITE_P(Rangos, Escala,
                                            CasoEscala{-3.5, 12}, CasoEscala{0, 999.99}, CasoEscala{0, 12345.67},
                                            CasoEscala{-500, -20}, CasoEscala{2, 3}, CasoEscala{-0.4, 0.3}));
 
+// The balance line's top edge in each pixel column (-1 where the column has
+// none): pixels near the line's dark blue, apart from the light fill under it.
+QVector<int> alturasDeLaLinea(const QImage &imagen)
+{
+    QVector<int> alto(imagen.width(), -1);
+    for (int x = 0; x < imagen.width(); ++x)
+        for (int y = 0; y < imagen.height(); ++y) {
+            const QColor c = imagen.pixelColor(x, y);
+            if (c.blue() - c.red() > 60 && c.blue() < 160) {
+                alto[x] = y;
+                break;
+            }
+        }
+    return alto;
+}
+
+TEST(Grafica, ElSaldoEnEscalonesQueSeSostienenHastaElSiguienteMovimiento)
+{
+    // 0 for ten days, then 100 for ten, then 50 to the end of the range.
+    const QDate d0(2026, 1, 1);
+    const QVector<PuntoSaldo> puntos{{d0, 0}, {d0.addDays(10), 10000}, {d0.addDays(20), 5000}, {d0.addDays(30), 5000}};
+    QImage imagen(900, 420, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        DibujarGraficaSaldo(p, QRectF(0, 0, imagen.width(), imagen.height()), puntos, d0, d0.addDays(30),
+                            QStringLiteral("$"));
+    }
+    const QVector<int> alto = alturasDeLaLinea(imagen);
+    int primera = 0, ultima = alto.size() - 1;
+    while (primera < alto.size() && alto[primera] < 0)
+        ++primera;
+    while (ultima > primera && alto[ultima] < 0)
+        --ultima;
+    ASSERT_GT(ultima - primera, 300) << "no balance line drawn";
+    // Each third of the line's span is one step: flat inside, the highest in the middle.
+    const auto tercio = [&](int n) {
+        const int ancho = ultima - primera;
+        int menor = 1 << 20, mayor = -1;
+        for (int x = primera + ancho * n / 3 + ancho / 30; x < primera + ancho * (n + 1) / 3 - ancho / 30; ++x) {
+            if (alto[x] < 0)
+                continue;
+            menor = std::min(menor, alto[x]);
+            mayor = std::max(mayor, alto[x]);
+        }
+        EXPECT_LE(mayor - menor, 3) << "step " << n << " is not flat";
+        return (menor + mayor) / 2;
+    };
+    const int cero = tercio(0), cien = tercio(1), cincuenta = tercio(2);
+    EXPECT_LT(cien, cincuenta);
+    EXPECT_LT(cincuenta, cero);
+    // 50 stands halfway between 0 and 100.
+    EXPECT_NEAR(cincuenta, (cero + cien) / 2.0, 4);
+}
+
+TEST(Grafica, SinPuntosNoHayLinea)
+{
+    QImage imagen(600, 300, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        DibujarGraficaSaldo(p, QRectF(0, 0, 600, 300), {}, QDate(2026, 1, 1), QDate(2026, 2, 1), QStringLiteral("$"));
+    }
+    const QVector<int> alto = alturasDeLaLinea(imagen);
+    EXPECT_TRUE(std::all_of(alto.begin(), alto.end(), [](int y) { return y < 0; }));
+}
+
 const QString kLarga =
     QStringLiteral("Descripción muy larga que no cabe en su columna ").repeated(8) + QStringLiteral("FIN");
 
@@ -66,6 +137,8 @@ Informe informeDePrueba(int filas)
     inf.impreso = QDateTime(QDate(2026, 3, 4), QTime(9, 5));
     return inf;
 }
+
+void PrintTo(Papel p, std::ostream *os) { *os << (p == Papel::Carta ? "Carta" : "A4"); }
 
 class Paginado : public ::testing::TestWithParam<Papel> {
 protected:
