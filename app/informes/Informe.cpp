@@ -39,7 +39,7 @@ public:
         altoPie_ = pie.height() + mm(3);
         const QFontMetricsF tabla(fTabla_, &disp_);
         altoFila_ = tabla.height() * 1.5;
-        relleno_ = mm(1.2);
+        relleno_ = mm(1.6);
         medirColumnas();
     }
 
@@ -168,7 +168,8 @@ private:
     {
         const QRectF r(xs_[c] + relleno_, y, anchos_[c] - 2 * relleno_, altoFila_);
         const Qt::Alignment a = inf_.columnas[c].alineacion | Qt::AlignVCenter;
-        if (fm.horizontalAdvance(texto) <= r.width())
+        // The widest cell fits its column exactly; rounding must not shorten it.
+        if (fm.horizontalAdvance(texto) <= r.width() + 1)
             p_->drawText(r, a, texto);
         else
             p_->drawText(r, a, fm.elidedText(texto, Qt::ElideRight, r.width()));

@@ -187,6 +187,8 @@ TEST_P(Paginado, CadaFilaUnaVezYLasCabecerasEnCadaPagina)
     const QStringList larga = LineasCon(todo, QStringLiteral("^\\s*R0007\\s"));
     ASSERT_EQ(larga.size(), 1);
     EXPECT_TRUE(larga[0].contains(QStringLiteral("…"))) << larga[0].toStdString();
+    // Only that one: every other cell, the widest of each column too, shows whole.
+    EXPECT_EQ(todo.count(QStringLiteral("…")), 1) << todo.toStdString();
     EXPECT_FALSE(todo.contains(QStringLiteral("FIN")));
     EXPECT_TRUE(larga[0].trimmed().endsWith(QStringLiteral(" $7.00"))) << larga[0].toStdString();
     EXPECT_EQ(LineasCon(TextoPdf(f, paginas), QStringLiteral("Total:\\s+\\$16,290\\.00\\s*$")).size(), 1);
