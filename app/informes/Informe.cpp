@@ -2,6 +2,7 @@
 #include "informes/Informe.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -61,12 +62,13 @@ public:
             raya(y, kRaya);
         }
         for (int i = 0; i < inf_.filas.size(); ++i) {
-            if (y + altoFila_ > limite()) {
+            const qreal alto = altoDeFila(i);
+            if (y + alto > limite()) {
                 y = nuevaPagina();
                 y = cabeceraTabla(y);
             }
             fila(y, i);
-            y += altoFila_;
+            y += alto;
         }
         if (!inf_.filas.isEmpty())
             raya(y, kRaya);
@@ -162,6 +164,48 @@ private:
         xs_[0] = 0;
         for (int c = 0; c < n; ++c)
             xs_[c + 1] = xs_[c] + anchos_[c];
+
+        // A long name or article takes a second line rather than being shortened.
+        for (int i = 0; i < inf_.filas.size(); ++i) {
+            const QStringList &f = inf_.filas[i];
+            for (int c = 0; c < n && c < f.size(); ++c) {
+                if (!inf_.columnas[c].estirar || fmTabla.horizontalAdvance(f[c]) <= anchos_[c] - 2 * relleno_ + 1)
+                    continue;
+                const QStringList lineas = partir(f[c], fmTabla, anchos_[c] - 2 * relleno_);
+                if (lineas.size() > 1)
+                    partidas_[qMakePair(i, c)] = lineas;
+            }
+        }
+        segundaLinea_ = fmTabla.lineSpacing();
+    }
+
+    // Words on a first line as far as they fit, the rest on a second one,
+    // shortened with "…" when even two lines are not enough.
+    static QStringList partir(const QString &texto, const QFontMetricsF &fm, qreal ancho)
+    {
+        const QStringList palabras = texto.split(u' ', Qt::SkipEmptyParts);
+        QString primera;
+        int i = 0;
+        for (; i < palabras.size(); ++i) {
+            const QString prueba = primera.isEmpty() ? palabras[i] : primera + u' ' + palabras[i];
+            if (fm.horizontalAdvance(prueba) > ancho)
+                break;
+            primera = prueba;
+        }
+        if (primera.isEmpty())
+            return {fm.elidedText(texto, Qt::ElideRight, ancho)};
+        const QString resto = palabras.mid(i).join(u' ');
+        if (resto.isEmpty())
+            return {primera};
+        return {primera, fm.elidedText(resto, Qt::ElideRight, ancho)};
+    }
+
+    qreal altoDeFila(int i) const
+    {
+        for (int c = 0; c < inf_.columnas.size(); ++c)
+            if (partidas_.contains(qMakePair(i, c)))
+                return altoFila_ + segundaLinea_;
+        return altoFila_;
     }
 
     void celda(qreal y, int c, const QString &texto, const QFontMetricsF &fm)
@@ -197,13 +241,21 @@ private:
         if (!p_)
             return;
         if (i % 2 == 1)
-            p_->fillRect(QRectF(0, y, ancho_, altoFila_), kFondoBanda);
+            p_->fillRect(QRectF(0, y, ancho_, altoDeFila(i)), kFondoBanda);
         p_->setFont(fTabla_);
         p_->setPen(kTinta);
         const QFontMetricsF fm(fTabla_, &disp_);
         const QStringList &f = inf_.filas[i];
-        for (int c = 0; c < inf_.columnas.size() && c < f.size(); ++c)
-            celda(y, c, f[c], fm);
+        // The other cells stand on the first line of a row that takes two.
+        for (int c = 0; c < inf_.columnas.size() && c < f.size(); ++c) {
+            const auto partida = partidas_.constFind(qMakePair(i, c));
+            if (partida == partidas_.constEnd()) {
+                celda(y, c, f[c], fm);
+                continue;
+            }
+            celda(y, c, partida->at(0), fm);
+            celda(y + segundaLinea_, c, partida->at(1), fm);
+        }
     }
 
     // Heading lines: the labels in one column, the values wrapped beside them.
@@ -322,6 +374,8 @@ private:
     QFont fEmpresa_, fTitulo_, fTituloBreve_, fTexto_, fTextoNegrita_, fTabla_, fCabecera_, fPie_;
     qreal ancho_ = 0, alto_ = 0, altoPie_ = 0, altoFila_ = 0, relleno_ = 0;
     QVector<qreal> anchos_, xs_;
+    QHash<QPair<int, int>, QStringList> partidas_; // (row, column): the two lines of a long text
+    qreal segundaLinea_ = 0;
     QPainter *p_ = nullptr;
     QPagedPaintDevice *disp2_ = nullptr;
     int pagina_ = 1, total_ = 0;

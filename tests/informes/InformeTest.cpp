@@ -132,7 +132,10 @@ Informe informeDePrueba(int filas)
     inf.sinFilas = QStringLiteral("Sin filas");
     for (int i = 1; i <= filas; ++i)
         inf.filas.append({QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0')),
-                          i == 7 ? kLarga : QStringLiteral("Fila número %1").arg(i), DineroPdf(i * 100)});
+                          i == 7       ? kLarga
+                              : i == 9 ? QStringLiteral("Palabra ").repeated(15) + QStringLiteral("FINAL9")
+                                       : QStringLiteral("Fila número %1").arg(i),
+                          DineroPdf(i * 100)});
     inf.cierre = {{QStringLiteral("Total:"), DineroPdf(qint64(filas) * (filas + 1) / 2 * 100), true}};
     inf.impreso = QDateTime(QDate(2026, 3, 4), QTime(9, 5));
     return inf;
@@ -182,15 +185,26 @@ TEST_P(Paginado, CadaFilaUnaVezYLasCabecerasEnCadaPagina)
         esperadas << QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
     EXPECT_EQ(claves, esperadas);
 
-    // A text too long for its column is shortened, and the next column still shows whole.
-    const QString todo = TextoPdf(f);
-    const QStringList larga = LineasCon(todo, QStringLiteral("^\\s*R0007\\s"));
-    ASSERT_EQ(larga.size(), 1);
-    EXPECT_TRUE(larga[0].contains(QStringLiteral("…"))) << larga[0].toStdString();
-    // Only that one: every other cell, the widest of each column too, shows whole.
-    EXPECT_EQ(todo.count(QStringLiteral("…")), 1) << todo.toStdString();
-    EXPECT_FALSE(todo.contains(QStringLiteral("FIN")));
+    // A text too long for its column takes a second line, the other cells on
+    // its first; one too long even for two is shortened there. The widest cell
+    // of every other column shows whole.
+    const QStringList lineas = TextoPdf(f).split(u'\n');
+    const auto siguiente = [&lineas](const QString &clave) {
+        for (int i = 0; i + 1 < lineas.size(); ++i)
+            if (QRegularExpression(QStringLiteral("^\\s*%1\\s").arg(clave)).match(lineas[i]).hasMatch())
+                return QStringList{lineas[i], lineas[i + 1]};
+        ADD_FAILURE() << "no row " << clave.toStdString();
+        return QStringList{QString(), QString()};
+    };
+    const QStringList mediana = siguiente(QStringLiteral("R0009"));
+    EXPECT_TRUE(mediana[0].trimmed().endsWith(QStringLiteral(" $9.00"))) << mediana[0].toStdString();
+    EXPECT_EQ(mediana[1].trimmed().right(6), QStringLiteral("FINAL9")) << mediana[1].toStdString();
+    const QStringList larga = siguiente(QStringLiteral("R0007"));
     EXPECT_TRUE(larga[0].trimmed().endsWith(QStringLiteral(" $7.00"))) << larga[0].toStdString();
+    EXPECT_TRUE(larga[1].trimmed().endsWith(QStringLiteral("…"))) << larga[1].toStdString();
+    const QString todo = lineas.join(u'\n');
+    EXPECT_EQ(todo.count(QStringLiteral("…")), 1) << todo.toStdString();
+    EXPECT_FALSE(todo.contains(QStringLiteral("FIN ")) || todo.contains(QStringLiteral("FIN\n")));
     EXPECT_EQ(LineasCon(TextoPdf(f, paginas), QStringLiteral("Total:\\s+\\$16,290\\.00\\s*$")).size(), 1);
 }
 
