@@ -199,6 +199,16 @@ TEST_P(Paginado, CadaFilaUnaVezYLasCabecerasEnCadaPagina)
     const QStringList mediana = siguiente(QStringLiteral("R0009"));
     EXPECT_TRUE(mediana[0].trimmed().endsWith(QStringLiteral(" $9.00"))) << mediana[0].toStdString();
     EXPECT_EQ(mediana[1].trimmed().right(6), QStringLiteral("FINAL9")) << mediana[1].toStdString();
+    // The next row starts below the second line.
+    const QVector<PalabraPdf> palabras = PalabrasPdf(f, 1);
+    const auto palabra = [&palabras](const QString &t) {
+        for (const PalabraPdf &p : palabras)
+            if (p.texto == t)
+                return p;
+        ADD_FAILURE() << "no word " << t.toStdString();
+        return PalabraPdf();
+    };
+    EXPECT_LE(palabra(QStringLiteral("FINAL9")).y1, palabra(QStringLiteral("R0010")).y0);
     const QStringList larga = siguiente(QStringLiteral("R0007"));
     EXPECT_TRUE(larga[0].trimmed().endsWith(QStringLiteral(" $7.00"))) << larga[0].toStdString();
     EXPECT_TRUE(larga[1].trimmed().endsWith(QStringLiteral("…"))) << larga[1].toStdString();
