@@ -12,6 +12,7 @@
 #include "schema/Instalador.h"
 #include "schema/Verificacion.h"
 #include "ui/Mensajes.h"
+#include "UsoAdmin.h"
 #include "Version.h"
 
 #include <QCoreApplication>
@@ -24,67 +25,6 @@
 #include <memory>
 
 namespace {
-
-const char *const kUso =
-    "Uso:\n"
-    "  saldexa-admin install --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin install --all --folder CARPETA_DATOS [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
-    "  saldexa-admin balances [--at AAAA-MM-DD] [--pdf ARCHIVO [--paper a4|letter]]\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin statement --customer CLIENTE_ID [--from AAAA-MM-DD] [--to AAAA-MM-DD]\n"
-    "                [--pdf ARCHIVO [--paper a4|letter]]\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin adjust --customer CLIENTE_ID --amount IMPORTE --reason MOTIVO\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin import-balances --file ARCHIVO.csv [--dry-run]\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin --help | --version\n"
-    "install lleva la base de datos de la empresa a la versión actual del monedero; con\n"
-    "--all, la de cada empresa de la base de configuración de la carpeta, imprimiendo el\n"
-    "resultado de cada una, y termina con 0 sólo si todas quedan en la versión actual.\n"
-    "version imprime la versión instalada.\n"
-    "verify compara por cliente la suma del libro del monedero, el saldo corriente, el\n"
-    "atributo SALDO_MONEDERO y los totales por mes, y por documento los cobros con\n"
-    "monedero con lo debitado por ellos en el libro; imprime los clientes y documentos\n"
-    "que difieren y termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de\n"
-    "uso o de conexión, o si la empresa no tiene el monedero. Con --repair, en una sola\n"
-    "transacción que detiene las ventas mientras dura, toma del libro los documentos\n"
-    "aplicados y lo debitado por cada cobro,\n"
-    "lleva el débito de cada cobro a su importe (a cero si el documento no está\n"
-    "aplicado) con un renglón del libro por diferencia, y fija el saldo corriente, el\n"
-    "atributo y los totales por mes desde el libro.\n"
-    "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
-    "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
-    "Con --at, balances da el saldo de cada cliente al terminar ese día (del libro, no el\n"
-    "saldo corriente de hoy) y su último movimiento hasta ese día.\n"
-    "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
-    "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
-    "renglón es el saldo anterior a esa fecha.\n"
-    "Con --pdf, balances y statement escriben en ARCHIVO el documento impreso (\"Saldos de\n"
-    "clientes\" o \"Estado de cuenta del monedero\", con la gráfica del saldo) en lugar del\n"
-    "CSV; --paper elige el papel (a4 o letter; sin él, el del idioma del sistema, LC_PAPER).\n"
-    "adjust acredita (importe positivo) o carga (negativo) el monedero del cliente con un\n"
-    "ajuste: importe con punto y hasta dos decimales, distinto de cero; motivo de 1 a 1000\n"
-    "caracteres. Un cargo mayor que el saldo se rechaza. Los ajustes no se borran: uno\n"
-    "equivocado se corrige con otro.\n"
-    "import-balances trae saldos iniciales de un archivo CSV en UTF-8, un renglón por\n"
-    "cliente: cliente,importe (el número CLIENTE_ID o el nombre exacto; importe mayor que\n"
-    "cero); un primer renglón cliente,importe se toma como encabezado. Todo o nada: si un\n"
-    "renglón no sirve se dicen todos los que no sirven, con su número, y no se escribe\n"
-    "nada. Con --dry-run sólo dice lo que haría.\n"
-    "adjust e import-balances terminan con 0 si se hizo, 1 si se rechazó y 2 ante un error\n"
-    "de uso o de conexión.\n"
-    "Los importes llevan punto decimal y dos decimales; los mensajes van a stderr.\n"
-    "Ese CSV es para programas: UTF-8 sin marca de orden de bytes, encabezados con los\n"
-    "nombres de las columnas de la base de datos, fechas AAAA-MM-DD e importes sin\n"
-    "símbolo de moneda ni separador de miles. El CSV para personas (encabezados en\n"
-    "español, fechas dd/mm/aaaa, importes con el símbolo de la moneda) lo escribe\n"
-    "\"Exportar CSV...\" del estado de cuenta en Saldexa.\n"
-    "verify, balances y statement dicen \"El monedero no está instalado en la empresa\n"
-    "EMPRESA.\" cuando no lo está (balances y statement terminan entonces con 1).\n"
-    "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
 // Every message box becomes one line, answered with its default button; on
 // stdout, or on stderr for the commands whose stdout is CSV.
@@ -714,7 +654,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<QCoreApplication> aplicacion = CrearAplicacion(argc, argv);
     QCoreApplication &app = *aplicacion;
     if (EsAyuda(app.arguments())) {
-        std::fputs(kUso, stdout);
+        std::fputs(sx::kUsoAdmin, stdout);
         return 0;
     }
     if (EsVersion(app.arguments())) {
@@ -725,7 +665,7 @@ int main(int argc, char **argv)
     QString error;
     const Orden *orden = LeerOpciones(app.arguments(), o, error);
     if (!orden) {
-        std::fprintf(stderr, "saldexa-admin: %s\n%s", qUtf8Printable(error), kUso);
+        std::fprintf(stderr, "saldexa-admin: %s\n%s", qUtf8Printable(error), sx::kUsoAdmin);
         return 2;
     }
     MensajeroConsola consola;
