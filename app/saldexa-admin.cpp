@@ -2,81 +2,29 @@
 // Command-line administration: runs the wallet install driver without windows,
 // printing every message it would show, so many company databases can be
 // brought up to date from a script, checks the customers' wallet balances and
-// writes balances and statements as CSV for accounting.
+// writes balances and statements as CSV for accounting, or as PDF for people.
 #include "db/Driver.h"
 #include "db/EstadoConexion.h"
 #include "db/Sentencias.h"
+#include "informes/InformesMonedero.h"
 #include "monedero/Ajustes.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "schema/Verificacion.h"
 #include "ui/Mensajes.h"
+#include "UsoAdmin.h"
 #include "Version.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
 
 namespace {
-
-const char *const kUso =
-    "Uso:\n"
-    "  saldexa-admin install --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin install --all --folder CARPETA_DATOS [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin version --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin verify  --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE] [--repair]\n"
-    "  saldexa-admin balances [--at AAAA-MM-DD] --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR]\n"
-    "                [--password CLAVE]\n"
-    "  saldexa-admin statement --customer CLIENTE_ID [--from AAAA-MM-DD] [--to AAAA-MM-DD]\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin adjust --customer CLIENTE_ID --amount IMPORTE --reason MOTIVO\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin import-balances --file ARCHIVO.csv [--dry-run]\n"
-    "                --folder CARPETA_DATOS --company EMPRESA [--server SERVIDOR] [--password CLAVE]\n"
-    "  saldexa-admin --help | --version\n"
-    "install lleva la base de datos de la empresa a la versión actual del monedero; con\n"
-    "--all, la de cada empresa de la base de configuración de la carpeta, imprimiendo el\n"
-    "resultado de cada una, y termina con 0 sólo si todas quedan en la versión actual.\n"
-    "version imprime la versión instalada.\n"
-    "verify compara por cliente la suma del libro del monedero, el saldo corriente, el\n"
-    "atributo SALDO_MONEDERO y los totales por mes, y por documento los cobros con\n"
-    "monedero con lo debitado por ellos en el libro; imprime los clientes y documentos\n"
-    "que difieren y termina con 0 si todo cuadra, 1 si algo difiere y 2 ante un error de\n"
-    "uso o de conexión, o si la empresa no tiene el monedero. Con --repair, en una sola\n"
-    "transacción que detiene las ventas mientras dura, toma del libro los documentos\n"
-    "aplicados y lo debitado por cada cobro,\n"
-    "lleva el débito de cada cobro a su importe (a cero si el documento no está\n"
-    "aplicado) con un renglón del libro por diferencia, y fija el saldo corriente, el\n"
-    "atributo y los totales por mes desde el libro.\n"
-    "balances escribe en CSV los saldos del monedero: CLIENTE_ID, NOMBRE, TIPO_CLIENTE,\n"
-    "SALDO y FECHA_ULT_MOVTO, un cliente por renglón.\n"
-    "Con --at, balances da el saldo de cada cliente al terminar ese día (del libro, no el\n"
-    "saldo corriente de hoy) y su último movimiento hasta ese día.\n"
-    "statement escribe en CSV el estado de cuenta del cliente, del movimiento más antiguo\n"
-    "al más reciente; la última columna es el saldo corrido. Con --from el primer\n"
-    "renglón es el saldo anterior a esa fecha.\n"
-    "adjust acredita (importe positivo) o carga (negativo) el monedero del cliente con un\n"
-    "ajuste: importe con punto y hasta dos decimales, distinto de cero; motivo de 1 a 1000\n"
-    "caracteres. Un cargo mayor que el saldo se rechaza. Los ajustes no se borran: uno\n"
-    "equivocado se corrige con otro.\n"
-    "import-balances trae saldos iniciales de un archivo CSV en UTF-8, un renglón por\n"
-    "cliente: cliente,importe (el número CLIENTE_ID o el nombre exacto; importe mayor que\n"
-    "cero); un primer renglón cliente,importe se toma como encabezado. Todo o nada: si un\n"
-    "renglón no sirve se dicen todos los que no sirven, con su número, y no se escribe\n"
-    "nada. Con --dry-run sólo dice lo que haría.\n"
-    "adjust e import-balances terminan con 0 si se hizo, 1 si se rechazó y 2 ante un error\n"
-    "de uso o de conexión.\n"
-    "Los importes llevan punto decimal y dos decimales; los mensajes van a stderr.\n"
-    "Ese CSV es para programas: UTF-8 sin marca de orden de bytes, encabezados con los\n"
-    "nombres de las columnas de la base de datos, fechas AAAA-MM-DD e importes sin\n"
-    "símbolo de moneda ni separador de miles. El CSV para personas (encabezados en\n"
-    "español, fechas dd/mm/aaaa, importes con el símbolo de la moneda) lo escribe\n"
-    "\"Exportar CSV...\" del estado de cuenta en Saldexa.\n"
-    "verify, balances y statement dicen \"El monedero no está instalado en la empresa\n"
-    "EMPRESA.\" cuando no lo está (balances y statement terminan entonces con 1).\n"
-    "La clave se toma de ISC_PASSWORD cuando no se da --password.\n";
 
 // Every message box becomes one line, answered with its default button; on
 // stdout, or on stderr for the commands whose stdout is CSV.
@@ -113,6 +61,8 @@ struct Opciones {
     QString cliente, desde, hasta;
     QString importe, motivo, archivo;
     QString al;           // balances --at
+    QString pdf;          // --pdf: the printed report instead of the CSV
+    QString papel;        // --paper
     bool prueba = false;  // --dry-run
 };
 
@@ -135,14 +85,15 @@ struct Orden {
     bool admiteAjuste = false;  // takes --customer, --amount and --reason
     bool admiteArchivo = false; // takes --file and --dry-run
     bool admiteFecha = false;   // takes --at
+    bool admitePdf = false;     // takes --pdf and --paper
 };
 
 const Orden kOrdenes[] = {
     {"install", OrdenInstall, false, true},
     {"version", OrdenVersion, false},
     {"verify", OrdenVerify, true},
-    {"balances", OrdenBalances, false, false, false, true, false, false, true},
-    {"statement", OrdenStatement, false, false, true, true},
+    {"balances", OrdenBalances, false, false, false, true, false, false, true, true},
+    {"statement", OrdenStatement, false, false, true, true, false, false, false, true},
     {"adjust", OrdenAdjust, false, false, false, false, true},
     {"import-balances", OrdenImportBalances, false, false, false, false, false, true},
 };
@@ -200,7 +151,8 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
         if (a != QLatin1String("--folder") && a != QLatin1String("--company") && a != QLatin1String("--server")
             && a != QLatin1String("--password") && !(deCliente && orden->admiteCliente)
             && !(deAjuste && orden->admiteAjuste) && !(a == QLatin1String("--file") && orden->admiteArchivo)
-            && !(a == QLatin1String("--at") && orden->admiteFecha)) {
+            && !(a == QLatin1String("--at") && orden->admiteFecha)
+            && !((a == QLatin1String("--pdf") || a == QLatin1String("--paper")) && orden->admitePdf)) {
             error = QStringLiteral("opción desconocida: ") + a;
             return nullptr;
         }
@@ -229,6 +181,15 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
             o.archivo = v;
         else if (a == QLatin1String("--at"))
             o.al = v;
+        else if (a == QLatin1String("--pdf")) {
+            if (v.isEmpty()) {
+                error = QStringLiteral("falta el nombre del archivo de --pdf");
+                return nullptr;
+            }
+            o.pdf = v;
+        }
+        else if (a == QLatin1String("--paper"))
+            o.papel = v;
         else {
             o.clave = v;
             o.conClave = true;
@@ -264,6 +225,15 @@ const Orden *LeerOpciones(const QStringList &args, Opciones &o, QString &error)
     if (!o.al.isEmpty() && !QDate::fromString(o.al, Qt::ISODate).isValid()) {
         error = QStringLiteral("fecha no válida (AAAA-MM-DD): ") + o.al;
         return nullptr;
+    }
+    if (!o.papel.isEmpty()) {
+        sx::Papel papel;
+        if (o.pdf.isEmpty())
+            error = QStringLiteral("--paper va con --pdf");
+        else if (!sx::LeerPapel(o.papel, papel))
+            error = QStringLiteral("papel no válido (a4 o letter): ") + o.papel;
+        if (!error.isEmpty())
+            return nullptr;
     }
     if (orden->admiteArchivo && o.archivo.isEmpty()) {
         error = QStringLiteral("se necesita --file con el archivo CSV de saldos iniciales");
@@ -412,6 +382,24 @@ int OrdenInstall(const Opciones &o)
     return InstalarEmpresa() ? 0 : 1;
 }
 
+// The printed report as a PDF file; 1 when it cannot be written.
+int EscribirPdf(const sx::Informe &informe, const Opciones &o)
+{
+    sx::Papel papel = sx::PapelPredeterminado();
+    if (!o.papel.isEmpty())
+        sx::LeerPapel(o.papel, papel);
+    QString error;
+    int paginas = 0;
+    if (!sx::GuardarPdf(informe, o.pdf, papel, &error, &paginas)) {
+        std::fprintf(stderr, "saldexa-admin: no se pudo escribir %s: %s\n", qUtf8Printable(QDir::toNativeSeparators(o.pdf)),
+                     qUtf8Printable(error));
+        return 1;
+    }
+    std::printf("Se escribió %s (%d %s).\n", qUtf8Printable(QDir::toNativeSeparators(o.pdf)), paginas,
+                paginas == 1 ? "página" : "páginas");
+    return 0;
+}
+
 void EscribirCsv(const QString &texto)
 {
     const QByteArray b = texto.toUtf8();
@@ -426,8 +414,16 @@ int OrdenBalances(const Opciones &o)
     // Without the wallet the list's own message ("Aún no se ha conectado...") follows.
     const bool instalado = ExigirMonedero();
     QVector<sx::SaldoCliente> filas;
-    if (!sx::LeerSaldosClientes(filas, QDate::fromString(o.al, Qt::ISODate)) || !instalado)
+    const QDate al = QDate::fromString(o.al, Qt::ISODate);
+    if (!sx::LeerSaldosClientes(filas, al) || !instalado)
         return 1;
+    if (!o.pdf.isEmpty()) {
+        qint64 total = 0;
+        for (const sx::SaldoCliente &s : filas)
+            total += s.saldo;
+        const sx::DatosImpresion datos = sx::DatosImpresionActuales();
+        return EscribirPdf(sx::InformeSaldos(filas, total, al.isValid() ? al : datos.impreso.date(), datos), o);
+    }
     EscribirCsv(sx::CsvSaldos(filas));
     return 0;
 }
@@ -443,6 +439,8 @@ int OrdenStatement(const Opciones &o)
             std::fprintf(stderr, "saldexa-admin: %s\n", qUtf8Printable(estado.Error()));
         return 1;
     }
+    if (!o.pdf.isEmpty())
+        return EscribirPdf(sx::InformeEstadoCuenta(estado, sx::DatosImpresionActuales()), o);
     EscribirCsv(estado.Csv());
     return 0;
 }
@@ -638,11 +636,25 @@ int OrdenImportBalances(const Opciones &o)
 
 } // namespace
 
+// Painting a PDF needs Qt's fonts, hence a GUI application; it never shows a
+// window, so it runs on the offscreen platform, with or without a display.
+std::unique_ptr<QCoreApplication> CrearAplicacion(int &argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--pdf") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> aplicacion = CrearAplicacion(argc, argv);
+    QCoreApplication &app = *aplicacion;
     if (EsAyuda(app.arguments())) {
-        std::fputs(kUso, stdout);
+        std::fputs(sx::kUsoAdmin, stdout);
         return 0;
     }
     if (EsVersion(app.arguments())) {
@@ -653,7 +665,7 @@ int main(int argc, char **argv)
     QString error;
     const Orden *orden = LeerOpciones(app.arguments(), o, error);
     if (!orden) {
-        std::fprintf(stderr, "saldexa-admin: %s\n%s", qUtf8Printable(error), kUso);
+        std::fprintf(stderr, "saldexa-admin: %s\n%s", qUtf8Printable(error), sx::kUsoAdmin);
         return 2;
     }
     MensajeroConsola consola;

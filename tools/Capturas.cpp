@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The README's screenshots: the real windows on the demo company, each one
-// rendered into a PNG. Run by scripts/screenshots under Xvfb, by hand.
+// rendered into a PNG, and the first page of the printed statement (the PDF
+// rendered by pdftoppm). Run by scripts/screenshots under Xvfb, by hand.
 //   saldexa-capturas DATA_FOLDER OUTPUT_FOLDER
 // DATA_FOLDER holds System/Config.fdb and DEMO.FDB with the wallet installed;
 // the program folder (SALDEXA_HOME) is the caller's.
@@ -9,6 +10,7 @@
 #include "editors/FormasCobro.h"
 #include "editors/PoliticasMonedero.h"
 #include "editors/TiposClientes.h"
+#include "informes/InformesMonedero.h"
 #include "main/ConfigGrid.h"
 #include "main/EstadoCuenta.h"
 #include "main/Grid.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -47,6 +51,31 @@ void esperar(int ms)
 
 QString g_salida;
 int g_fallas = 0;
+
+// The statement the window shows, printed on Letter as a shop in Mexico would,
+// its first page as a PNG at 60 dpi.
+void imprimirPrimeraPagina(const sx::EstadoCuentaMonedero &estado, const QString &nombre)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("estado.pdf"));
+    QString error;
+    if (!sx::GuardarPdf(sx::InformeEstadoCuenta(estado, sx::DatosImpresionActuales()), pdf, sx::Papel::Carta, &error)) {
+        std::fprintf(stderr, "saldexa-capturas: %s: %s\n", qUtf8Printable(nombre), qUtf8Printable(error));
+        ++g_fallas;
+        return;
+    }
+    const int codigo = QProcess::execute(QStringLiteral("pdftoppm"),
+                                         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                          QDir(g_salida).filePath(nombre)});
+    if (codigo != 0) {
+        std::fprintf(stderr, "saldexa-capturas: pdftoppm failed for %s\n", qUtf8Printable(nombre));
+        ++g_fallas;
+        return;
+    }
+    std::printf("%s.png\n", qUtf8Printable(nombre));
+}
 
 void capturar(QWidget *w, const QString &nombre)
 {
@@ -164,6 +193,7 @@ int main(int argc, char **argv)
                 sx::AbrirEstadoCuenta(g->CellValue(mejor, QStringLiteral("CLIENTE_ID")).toInt(), p);
             esperar(300);
             capturar(v, QStringLiteral("estado-cuenta"));
+            imprimirPrimeraPagina(v->Cuenta(), QStringLiteral("estado-cuenta-impreso"));
             v->close();
         }
     }

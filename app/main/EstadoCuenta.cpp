@@ -6,7 +6,9 @@
 #include "main/ExportarGrid.h"
 #include "main/Graficas.h"
 #include "main/Grid.h"
+#include "informes/InformesMonedero.h"
 #include "main/Iconos.h"
+#include "main/ImprimirInforme.h"
 #include "main/Principal.h"
 #include "ui/Mensajes.h"
 
@@ -164,6 +166,19 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     lblPuntero_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pie->addWidget(lblRegistros_);
     pie->addWidget(lblPuntero_, 1);
+    auto *imprimir = new QPushButton(IconoTema(QStringLiteral("document-print"), QStyle::SP_DialogSaveButton),
+                                     QStringLiteral("&Imprimir..."), this);
+    imprimir->setObjectName(QStringLiteral("CmdImprimir"));
+    imprimir->setToolTip(QStringLiteral("Imprimir (Ctrl+P)"));
+    connect(imprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    auto *teclaImprimir = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(teclaImprimir, &QShortcut::activated, this, [this] { Imprimir(); });
+    auto *pdf = new QPushButton(IconoTema(QStringLiteral("application-pdf"), QStyle::SP_DialogSaveButton),
+                                QStringLiteral("Exportar &PDF..."), this);
+    pdf->setObjectName(QStringLiteral("CmdExportarPdf"));
+    connect(pdf, &QPushButton::clicked, this, [this] { ExportarPdf(); });
+    pie->addWidget(imprimir);
+    pie->addWidget(pdf);
     raiz->addLayout(pie);
     // The smallest size at which every control shows whole (fits a 1024x600 screen).
     setMinimumSize(raiz->minimumSize().expandedTo(QSize(760, 480)));
@@ -344,6 +359,28 @@ bool VentanaEstadoCuenta::Exportar()
     MsgBox(QStringLiteral("El estado de cuenta se guardó en %1.").arg(QDir::toNativeSeparators(ruta)),
            Icono::Informacion, Botones::Aceptar, kTituloComun);
     return true;
+}
+
+bool VentanaEstadoCuenta::Imprimir()
+{
+    aplicarFechas();
+    if (clienteId_ == 0)
+        return false;
+    return MostrarVistaPrevia(InformeEstadoCuenta(estado_, DatosImpresionActuales()), this);
+}
+
+bool VentanaEstadoCuenta::ExportarPdf()
+{
+    aplicarFechas();
+    if (clienteId_ == 0)
+        return false;
+    const QString sugerido =
+        QDir::home().filePath(QStringLiteral("monedero_%1_%2.pdf")
+                                  .arg(clienteId_)
+                                  .arg(estado_.Hasta().toString(QStringLiteral("yyyyMMdd"))));
+    return GuardarPdfPreguntando(InformeEstadoCuenta(estado_, DatosImpresionActuales()),
+                                 QStringLiteral("Exportar estado de cuenta en PDF"), sugerido,
+                                 QStringLiteral("El estado de cuenta se guardó en %1."));
 }
 
 bool VentanaEstadoCuenta::Ajustar()

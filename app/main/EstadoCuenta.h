@@ -2,7 +2,8 @@
 #pragma once
 // "Estado de cuenta del monedero": one customer's wallet movements in a date
 // range, their running balance, a step chart of the balance and an export to
-// CSV of exactly the rows shown, and "Ajustar saldo..." (main/AjusteSaldo.h). The reading and the arithmetic are
+// CSV of exactly the rows shown, "Imprimir..." (Ctrl+P) and "Exportar PDF..."
+// of the statement shown, and "Ajustar saldo..." (main/AjusteSaldo.h). The reading and the arithmetic are
 // EstadoCuentaMonedero's; the window only shows them. Read only, like the
 // balances list it is opened from. New dates apply on Enter or on leaving the
 // field; Escape closes the window.
@@ -37,6 +38,12 @@ public:
     // the grid as shown (after reading the range of the date boxes, when it
     // is not the one shown).
     bool Exportar();
+    // "&Imprimir..." (Ctrl+P): the print preview of the statement shown (after
+    // reading the range of the date boxes, as Exportar does).
+    bool Imprimir();
+    // "Exportar &PDF...": asks where through the message seam and writes the
+    // printed statement as a PDF.
+    bool ExportarPdf();
     // "&Ajustar saldo...": the adjustment dialog for this customer; after an
     // adjustment the statement is read again and saldoAjustado is emitted.
     bool Ajustar();

@@ -11,7 +11,9 @@
 #include "main/Iconos.h"
 #include "main/EstadoCuenta.h"
 #include "main/Graficas.h"
+#include "main/ImprimirInforme.h"
 #include "main/Listas.h"
+#include "informes/InformesMonedero.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "ui/Anclaje.h"
@@ -41,6 +43,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QCursor>
+#include <QDir>
 #include <algorithm>
 #include <limits>
 
@@ -173,6 +176,23 @@ void Principal::crearMenus()
 {
     QMenu *archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
     archivo->setObjectName(QStringLiteral("MnuArchivo"));
+    // The balances list goes on paper or to a PDF; the other lists have no printed form.
+    QAction *imprimir = archivo->addAction(IconoTema(QStringLiteral("document-print"), QStyle::SP_FileIcon),
+                                          QStringLiteral("&Imprimir..."));
+    imprimir->setObjectName(QStringLiteral("OpImprimir"));
+    imprimir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    imprimir->setShortcutContext(Qt::WindowShortcut);
+    connect(imprimir, &QAction::triggered, this, &Principal::ImprimirSaldos);
+    QAction *pdf = archivo->addAction(IconoTema(QStringLiteral("application-pdf"), QStyle::SP_DialogSaveButton),
+                                     QStringLiteral("Exportar &PDF..."));
+    pdf->setObjectName(QStringLiteral("OpExportarPdf"));
+    connect(pdf, &QAction::triggered, this, &Principal::ExportarPdfSaldos);
+    connect(archivo, &QMenu::aboutToShow, this, [this, imprimir, pdf] {
+        const bool saldos = clave_ == kListaSaldosClientes && grid_->isVisible();
+        imprimir->setEnabled(saldos);
+        pdf->setEnabled(saldos);
+    });
+    archivo->addSeparator();
     QAction *salir = archivo->addAction(IconoTema(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton),
                                         QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("OpSalir"));
@@ -473,6 +493,30 @@ void Principal::SaldoAjustado(int clienteId)
         if (v != sender() && v->property("ClienteId").toInt() == clienteId)
             v->Consultar();
     CargarCifrasInicio();
+}
+
+QDate Principal::FechaSaldosLista() const { return QDate::currentDate(); }
+
+bool Principal::ImprimirSaldos()
+{
+    if (clave_ != kListaSaldosClientes || !grid_->isVisible())
+        return false;
+    return MostrarVistaPrevia(
+        InformeSaldos(SaldosDeLaLista(grid_), TotalSaldosLista(grid_), FechaSaldosLista(), DatosImpresionActuales()),
+        this);
+}
+
+bool Principal::ExportarPdfSaldos()
+{
+    if (clave_ != kListaSaldosClientes || !grid_->isVisible())
+        return false;
+    const QDate al = FechaSaldosLista();
+    const QString sugerido =
+        QDir::home().filePath(QStringLiteral("saldos_%1.pdf").arg(al.toString(QStringLiteral("yyyyMMdd"))));
+    return GuardarPdfPreguntando(
+        InformeSaldos(SaldosDeLaLista(grid_), TotalSaldosLista(grid_), al, DatosImpresionActuales()),
+        QStringLiteral("Exportar saldos de clientes en PDF"), sugerido,
+        QStringLiteral("Los saldos de clientes se guardaron en %1."));
 }
 
 void Principal::NuevaPoliticaMonedero()

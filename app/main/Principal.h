@@ -7,6 +7,7 @@
 //
 // The editors are built on top of this library, so the window reaches them only
 // through two program-wide hooks that the program sets at start-up.
+#include <QDate>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -54,6 +55,13 @@ public:
     // After an adjustment of a customer: the balances list (its row and the
     // total), the customer's open statements and the home figures read again.
     void SaldoAjustado(int clienteId);
+    // "&Imprimir..." (Archivo menu, Ctrl+P) and "Exportar &PDF...": the
+    // balances list as shown (its rows in their order and its total) on
+    // paper or as a PDF; only while the balances list is shown.
+    bool ImprimirSaldos();
+    bool ExportarPdfSaldos();
+    // The day the balances list's figures stand at ("Saldos al").
+    QDate FechaSaldosLista() const;
     // BtnComodin: a new policy, only while the policies are the current list.
     void NuevaPoliticaMonedero();
     // "&Conectar monedero": the wallet install, with its progress shown.

@@ -153,14 +153,19 @@ TEST_F(PruebaVentana, CadaControlConSuTipoTextoIconoYMarcas)
 
 TEST_F(PruebaVentana, MenusConSusOpcionesEIconos)
 {
+    struct Opcion {
+        const char *accion;
+        const char *texto;
+    };
     const struct {
         const char *menu;
         const char *titulo;
-        const char *accion;
-        const char *texto;
+        QList<Opcion> opciones; // separators left out
     } menus[] = {
-        {"MnuArchivo", "&Archivo", "OpSalir", "&Salir"},
-        {"MnuConfiguracion", "&Configuración", "OpConectarMonedero", "&Conectar monedero"},
+        {"MnuArchivo",
+         "&Archivo",
+         {{"OpImprimir", "&Imprimir..."}, {"OpExportarPdf", "Exportar &PDF..."}, {"OpSalir", "&Salir"}}},
+        {"MnuConfiguracion", "&Configuración", {{"OpConectarMonedero", "&Conectar monedero"}}},
     };
     const QList<QAction *> barra = ventana->menuBar()->actions();
     ASSERT_EQ(barra.size(), 2);
@@ -170,11 +175,17 @@ TEST_F(PruebaVentana, MenusConSusOpcionesEIconos)
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(barra[i]->menu(), m);
         EXPECT_EQ(m->title(), QString::fromUtf8(menus[i].titulo));
-        ASSERT_EQ(m->actions().size(), 1);
-        QAction *a = m->actions().first();
-        EXPECT_EQ(a->objectName(), QLatin1String(menus[i].accion));
-        EXPECT_EQ(a->text(), QString::fromUtf8(menus[i].texto));
-        EXPECT_FALSE(a->icon().isNull());
+        QList<QAction *> acciones;
+        for (QAction *a : m->actions())
+            if (!a->isSeparator())
+                acciones << a;
+        ASSERT_EQ(acciones.size(), menus[i].opciones.size());
+        for (int j = 0; j < acciones.size(); ++j) {
+            QAction *a = acciones[j];
+            EXPECT_EQ(a->objectName(), QLatin1String(menus[i].opciones[j].accion));
+            EXPECT_EQ(a->text(), QString::fromUtf8(menus[i].opciones[j].texto));
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
     }
 }
 
