@@ -12,9 +12,11 @@
 #include "main/EstadoCuenta.h"
 #include "main/Graficas.h"
 #include "main/Listas.h"
+#include "monedero/LecturaFondo.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "ui/Anclaje.h"
+#include "ui/Mensajes.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,7 +24,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCalendarWidget>
 #include <QChartView>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -39,12 +43,22 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QCursor>
 #include <algorithm>
 #include <limits>
 
 namespace sx {
+
+// What a worker's read of the balances list hands back to the window.
+struct RespuestaSaldos {
+    QString cadena; // the company it was read from
+    QDate al;       // null: today's running balances
+    bool ok = false;
+    QString error;
+    QVector<SaldoCliente> filas;
+};
 
 namespace {
 
@@ -143,6 +157,8 @@ Principal::Principal(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(IconoTema(QStringLiteral("kwalletmanager")));
     setFont(FuenteTahoma(9));
     instancia() = this;
+    lecturaLista_ = new LecturaEnFondo(this);
+    lecturaInicio_ = new LecturaEnFondo(this);
 
     crearMenus();
     crearControles();
@@ -165,6 +181,10 @@ Principal::Principal(QWidget *parent) : QMainWindow(parent)
 
 Principal::~Principal()
 {
+    // Answers still to come are dropped before any control they would fill goes.
+    delete lecturaLista_;
+    delete lecturaInicio_;
+    lecturaLista_ = lecturaInicio_ = nullptr;
     if (instancia() == this)
         instancia() = nullptr;
 }
@@ -224,6 +244,30 @@ void Principal::crearControles()
     home->setAutoRaise(true);
     home->setGeometry(204, 4, 36, 36);
     connect(home, &QToolButton::clicked, this, &Principal::MostrarInicio);
+
+    // The day of the balances list, shown with that list only.
+    lblSaldosAl_ = new QLabel(QStringLiteral("Saldos al"), barra);
+    lblSaldosAl_->setObjectName(QStringLiteral("LblSaldosAl"));
+    lblSaldosAl_->setGeometry(256, 4, 64, 36);
+    lblSaldosAl_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    saldosAl_ = new QDateEdit(QDate::currentDate(), barra);
+    saldosAl_->setObjectName(QStringLiteral("DtpSaldosAl"));
+    saldosAl_->setCalendarPopup(true);
+    saldosAl_->setDisplayFormat(kFormatoFechaPantalla);
+    saldosAl_->setMaximumDate(QDate::currentDate());
+    saldosAl_->setGeometry(326, 9, 120, 26);
+    lblSaldosAl_->setBuddy(saldosAl_);
+    lblSaldosAl_->hide();
+    saldosAl_->hide();
+    // Enter, leaving the box or a day picked in the calendar reads the list at that day.
+    const auto aplicarDia = [this] {
+        if (clave_ == kListaSaldosClientes && saldosAl_->isVisible() && !pictureImagen_->isVisible()
+            && saldosAl_->date() != diaSaldos_)
+            cargarSaldos();
+    };
+    connect(saldosAl_, &QDateEdit::editingFinished, this, aplicarDia);
+    if (QCalendarWidget *cal = saldosAl_->calendarWidget())
+        connect(cal, &QCalendarWidget::clicked, this, [this, aplicarDia] { QTimer::singleShot(0, this, aplicarDia); });
 
     // Title band.
     auto *banda = new QFrame(central);
@@ -393,30 +437,89 @@ void Principal::MostrarLista(const QString &clave)
 
 void Principal::F_CargarLista()
 {
+    // An answer still to come belongs to the list shown before.
+    lecturaLista_->Descartar();
     grid_->SuspendDrawing();
     F_ConfigurarGrid(grid_, clave_);
     // The lists are read only: a header click sorts them.
     grid_->SetHeaderSort(true);
     pictureImagen_->hide();
+    const bool saldos = clave_ == kListaSaldosClientes;
+    lblSaldosAl_->setVisible(saldos);
+    saldosAl_->setVisible(saldos);
+    if (saldos) {
+        grid_->RemoveAllRows();
+        grid_->ResumeDrawing();
+        cargarSaldos();
+        return;
+    }
     if (clave_ == kListaPoliticas)
         F_CargarListaPoliticas(grid_);
     else if (clave_ == kListaFormasCobro)
         F_CargarListaFormasCobro(grid_);
     else if (clave_ == kListaTiposClientes)
         F_CargarListaTiposClientes(grid_);
-    else if (clave_ == kListaSaldosClientes)
-        CargarListaSaldosClientes(grid_);
     panel2_->clear();
-    if (clave_ == kListaSaldosClientes)
-        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoDinero(TotalSaldosLista(grid_)));
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     grid_->ResumeDrawing();
+}
+
+void Principal::cargarSaldos()
+{
+    // Only values cross to the worker: the connection string, the day.
+    const QString cadena = db::F_CadenaConexion(db::BD_EMPRESA);
+    const QDate hoy = QDate::currentDate();
+    saldosAl_->setMaximumDate(hoy);
+    // Up to today the running balances are the answer; a past day's come from the ledger.
+    diaSaldos_ = saldosAl_->date();
+    const QDate al = diaSaldos_ < hoy ? diaSaldos_ : QDate();
+    panel1_->setText(QStringLiteral("Leyendo los saldos..."));
+    panel2_->clear();
+    lecturaLista_->Iniciar<RespuestaSaldos>(
+        [cadena, al] {
+            RespuestaSaldos r;
+            r.cadena = cadena;
+            r.al = al;
+            OrigenLectura origen = OrigenLectura::Fondo(cadena);
+            r.ok = LeerSaldosClientes(r.filas, al, origen);
+            r.error = origen.error;
+            return r;
+        },
+        [this](const RespuestaSaldos &r) { mostrarSaldos(r); });
+}
+
+void Principal::mostrarSaldos(const RespuestaSaldos &r)
+{
+    // Another company was opened meanwhile: this answer is not about it.
+    if (r.cadena != db::F_CadenaConexion(db::BD_EMPRESA) || clave_ != kListaSaldosClientes)
+        return;
+    grid_->SuspendDrawing();
+    grid_->RemoveAllRows();
+    if (r.ok)
+        LlenarListaSaldosClientes(grid_, r.filas);
+    panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
+    panel2_->setText((r.al.isValid() ? QStringLiteral("Total de saldos al %1: ").arg(TextoFechaPantalla(r.al))
+                                     : QStringLiteral("Total de saldos: "))
+                     + TextoDinero(TotalSaldosLista(grid_)));
+    if (!clienteVolver_.isEmpty()) {
+        const int fila = grid_->FindRow(QStringLiteral("CLIENTE_ID"), clienteVolver_);
+        if (fila > 0)
+            grid_->SetCurCell(fila, std::max(1, columnaVolver_));
+        clienteVolver_.clear();
+    }
+    grid_->ResumeDrawing();
+    if (!r.ok)
+        MsgBox(r.error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : r.error,
+               Icono::Error, Botones::Aceptar, kTituloComun);
 }
 
 void Principal::MostrarInicio()
 {
     // The home view has its own banner; the last list's count and total go.
     lblSystem_->setText(kTituloInicio);
+    lecturaLista_->Descartar();
+    lblSaldosAl_->hide();
+    saldosAl_->hide();
     panel1_->clear();
     panel2_->clear();
     pictureImagen_->show();
@@ -460,14 +563,11 @@ void Principal::AjustarSaldoFilaActual()
 void Principal::SaldoAjustado(int clienteId)
 {
     if (clave_ == kListaSaldosClientes && grid_->isVisible()) {
-        // The list read again, the cursor back on the customer it was on.
-        const int columna = std::max(1, grid_->CurCol());
-        const QString actual = grid_->CurRow() ? grid_->CellText(grid_->CurRow(), QStringLiteral("CLIENTE_ID"))
-                                               : QString::number(clienteId);
+        // The list read again, the cursor back on the customer it was on when the rows come.
+        columnaVolver_ = std::max(1, grid_->CurCol());
+        clienteVolver_ = grid_->CurRow() ? grid_->CellText(grid_->CurRow(), QStringLiteral("CLIENTE_ID"))
+                                         : QString::number(clienteId);
         F_CargarLista();
-        const int fila = grid_->FindRow(QStringLiteral("CLIENTE_ID"), actual);
-        if (fila > 0)
-            grid_->SetCurCell(fila, columna);
     }
     for (auto *v : findChildren<VentanaEstadoCuenta *>(Qt::FindDirectChildrenOnly))
         if (v != sender() && v->property("ClienteId").toInt() == clienteId)

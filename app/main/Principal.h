@@ -7,17 +7,22 @@
 //
 // The editors are built on top of this library, so the window reaches them only
 // through two program-wide hooks that the program sets at start-up.
+#include <QDate>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
 
 class QChartView;
+class QDateEdit;
 class QLabel;
 class QStatusBar;
 
 namespace sx {
 
 class Grid;
+class LecturaEnFondo;
+struct RespuestaCifras;
+struct RespuestaSaldos;
 
 class Principal : public QMainWindow {
     Q_OBJECT
@@ -40,12 +45,20 @@ public:
     // What the list buttons do: choose the list, title it and load it afresh.
     void MostrarLista(const QString &clave);
     // Shows the list of the current key in GridVista and its count in the status bar.
+    // "Saldos de clientes" is read on a worker (LecturaLista) at the day of
+    // its "Saldos al" box and shown when the answer comes; the other lists at once.
     void F_CargarLista();
     // CmdHome: the grid is emptied and hidden behind the home panel; the key stays.
-    // The home panel's wallet figures and monthly chart are read afresh.
+    // The home panel's wallet figures and monthly chart are read afresh, on a
+    // worker (LecturaInicio); the total owed at the end of the month of its month box.
     void MostrarInicio();
     void CargarCifrasInicio();
     QChartView *GraficaMeses() const { return graficaMeses_; }
+    // "Saldos al" of the balances list and the home view's month of the total owed.
+    QDateEdit *FechaSaldos() const { return saldosAl_; }
+    QDateEdit *MesTotal() const { return mesTotal_; }
+    LecturaEnFondo *LecturaLista() const { return lecturaLista_; }
+    LecturaEnFondo *LecturaInicio() const { return lecturaInicio_; }
     // Double click, Enter or CmdAbrir: the current row of GridVista in its editor.
     void AbrirFilaActual();
     // "&Ajustar saldo..." (context menu of the balances list, Ctrl+J): the
@@ -72,6 +85,9 @@ private:
     void crearMenus();
     void crearControles();
     void crearInicio();
+    void cargarSaldos();
+    void mostrarSaldos(const RespuestaSaldos &r);
+    void mostrarCifras(const RespuestaCifras &r);
 
     Grid *grid_ = nullptr;
     QWidget *pictureImagen_ = nullptr;
@@ -84,6 +100,15 @@ private:
     QLabel *lblClientesConSaldo_ = nullptr;
     QLabel *lblAvisoInicio_ = nullptr;
     QChartView *graficaMeses_ = nullptr;
+    QLabel *lblSaldosAl_ = nullptr;
+    QDateEdit *saldosAl_ = nullptr;
+    QDateEdit *mesTotal_ = nullptr;
+    LecturaEnFondo *lecturaLista_ = nullptr;
+    LecturaEnFondo *lecturaInicio_ = nullptr;
+    // The customer and column the cursor goes back to when the balances come.
+    QString clienteVolver_;
+    QDate diaSaldos_; // the day of the last read of the balances list
+    int columnaVolver_ = 0;
     QString clave_;
     bool instalando_ = false;
 };
