@@ -54,6 +54,8 @@ protected:
         Principal::EstablecerAbridorRegistros(&F_AbrirDesdeLista);
         principal = new Principal;
         principal->show();
+        // The home view's figures come from a worker; the tests start once they are shown.
+        sx::test::EsperarLecturas();
     }
 
     void TearDown() override
@@ -63,6 +65,8 @@ protected:
             delete EditorBase::Ventana(forma);
         delete principal.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A worker's read closes its own attachment when it ends.
+        QThreadPool::globalInstance()->waitForDone();
         for (const QString &forma : kFormas)
             EXPECT_FALSE(EditorBase::Abierto(forma)) << forma.toStdString();
         if (!HasFailure() && QFile::exists(erp().rutaEmpresa())) {
