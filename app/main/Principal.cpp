@@ -254,7 +254,6 @@ void Principal::crearControles()
     saldosAl_->setObjectName(QStringLiteral("DtpSaldosAl"));
     saldosAl_->setCalendarPopup(true);
     saldosAl_->setDisplayFormat(kFormatoFechaPantalla);
-    saldosAl_->setMaximumDate(QDate::currentDate());
     saldosAl_->setGeometry(326, 9, 120, 26);
     lblSaldosAl_->setBuddy(saldosAl_);
     lblSaldosAl_->hide();
@@ -469,7 +468,6 @@ void Principal::cargarSaldos()
     // Only values cross to the worker: the connection string, the day.
     const QString cadena = db::F_CadenaConexion(db::BD_EMPRESA);
     const QDate hoy = QDate::currentDate();
-    saldosAl_->setMaximumDate(hoy);
     // Up to today the running balances are the answer; a past day's come from the ledger.
     diaSaldos_ = saldosAl_->date();
     const QDate al = diaSaldos_ < hoy ? diaSaldos_ : QDate();
