@@ -54,8 +54,6 @@ protected:
         Principal::EstablecerAbridorRegistros(&F_AbrirDesdeLista);
         principal = new Principal;
         principal->show();
-        // The home view's figures come from a worker; the tests start once they are shown.
-        sx::test::EsperarLecturas();
     }
 
     void TearDown() override
