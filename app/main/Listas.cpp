@@ -155,7 +155,7 @@ void CargarListaSaldosClientes(Grid *grid)
     cargarLista(grid, kListaSaldosClientes);
 }
 
-void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas)
+void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre)
 {
     if (!grid)
         return;
@@ -178,7 +178,7 @@ void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas)
     }
     grid->RemoveAllRows();
     grid->AddRows(lista);
-    if (!lista.isEmpty() && grid->SortText().isEmpty())
+    if (porNombre && !lista.isEmpty() && grid->SortText().isEmpty())
         grid->SortRows(grid->ColIndex(QStringLiteral("NOMBRE")));
 }
 

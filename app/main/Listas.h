@@ -34,9 +34,11 @@ void F_CargarListaTiposClientes(Grid *grid);
 // The customers' wallet balances; read only (the point of sale alone changes them).
 void CargarListaSaldosClientes(Grid *grid);
 // Rows read elsewhere (the main window reads them on a worker) into the grid
-// prepared for the balances list, in Spanish name order unless the user
-// stored an order. Values stay raw: the amount with a point, the date ISO.
-void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas);
+// prepared for the balances list. A fresh list (porNombre) goes in Spanish
+// name order unless the user stored an order; rows read again keep the order
+// the grid holds (a header the user clicked). Values stay raw: the amount
+// with a point, the date ISO.
+void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre);
 // Sum of the SALDO column of the balances list, in cents.
 qint64 TotalSaldosLista(const Grid *grid);
 

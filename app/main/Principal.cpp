@@ -447,6 +447,7 @@ void Principal::F_CargarLista()
     lblSaldosAl_->setVisible(saldos);
     saldosAl_->setVisible(saldos);
     if (saldos) {
+        saldosNuevos_ = true;
         grid_->RemoveAllRows();
         grid_->ResumeDrawing();
         cargarSaldos();
@@ -493,8 +494,10 @@ void Principal::mostrarSaldos(const RespuestaSaldos &r)
         return;
     grid_->SuspendDrawing();
     grid_->RemoveAllRows();
-    if (r.ok)
-        LlenarListaSaldosClientes(grid_, r.filas);
+    if (r.ok) {
+        LlenarListaSaldosClientes(grid_, r.filas, saldosNuevos_);
+        saldosNuevos_ = false;
+    }
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     panel2_->setText((r.al.isValid() ? QStringLiteral("Total de saldos al %1: ").arg(TextoFechaPantalla(r.al))
                                      : QStringLiteral("Total de saldos: "))

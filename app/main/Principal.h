@@ -108,6 +108,7 @@ private:
     // The customer and column the cursor goes back to when the balances come.
     QString clienteVolver_;
     QDate diaSaldos_; // the day of the last read of the balances list
+    bool saldosNuevos_ = false; // the balances list was just chosen: its rows go in name order
     int columnaVolver_ = 0;
     QString clave_;
     bool instalando_ = false;
