@@ -201,7 +201,8 @@ TEST_F(LecturasVentanas, SoloSeMuestraLaUltimaFechaPedida)
     const int f = grid->FindRow(QStringLiteral("CLIENTE_ID"), QString::number(cliente));
     ASSERT_GT(f, 0);
     EXPECT_EQ(grid->CellText(f, QStringLiteral("SALDO")), QStringLiteral("$6.20"));
-    EXPECT_EQ(texto("Panel2"), QStringLiteral("Total de saldos: ") + TextoDinero(total(libroAl(hoy)), QStringLiteral("$")));
+    EXPECT_EQ(texto("Panel2"),
+              QStringLiteral("Total de saldos: ") + TextoDinero(total(libroAl(hoy)), QStringLiteral("$")));
 
     // Another list chosen while the balances are on their way: they never land in its grid.
     aplicadas.clear();
@@ -250,9 +251,10 @@ protected:
         LecturasVentanas::SetUp();
         if (HasFatalFailure())
             return;
-        sql(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                           "INSERT INTO CLIENTES (CLIENTE_ID, NOMBRE, TIPO_CLIENTE_ID) VALUES (GEN_ID(ID_CATALOGOS, 1), "
-                           "'Cliente ' || LPAD(MOD(:I * 7919, %1), 5, '0'), %2); I = I + 1; END END")
+        sql(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                "INSERT INTO CLIENTES (CLIENTE_ID, NOMBRE, TIPO_CLIENTE_ID) VALUES (GEN_ID(ID_CATALOGOS, 1), "
+                "'Cliente ' || LPAD(MOD(:I * 7919, %1), 5, '0'), %2); I = I + 1; END END")
                 .arg(kClientes)
                 .arg(tipo));
     }
@@ -260,7 +262,8 @@ protected:
 
 TEST_F(LecturasGrandes, LaVentanaAtiendeMientrasLeeLaLista)
 {
-    const qint64 miembros = entero(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo));
+    const qint64 miembros =
+        entero(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE TIPO_CLIENTE_ID = %1").arg(tipo));
     ASSERT_GT(miembros, kClientes);
     // A timer ticking every 2 ms stands for the user: each tick is the event loop answering.
     int ticks = 0, ticksAlLlegar = -1;
