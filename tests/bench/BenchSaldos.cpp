@@ -242,7 +242,13 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
                                   "SELECT CLIENTE_ID, MES, SUM(ABONOS), SUM(PAGOS) FROM (%1) GROUP BY CLIENTE_ID, MES")
                        .arg(sx::schema::MovimientosPorMes()));
     ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES ACTIVE"));
-    std::printf("Monthly totals from the ledger: %.1f s\n", paso.elapsed() / 1000.0);
+    // The index statistics as an install step leaves them after its fill: the
+    // optimizer's plans depend on them.
+    ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE NOMBRE VARCHAR(63); BEGIN "
+                                  "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                  "WHERE RDB$RELATION_NAME STARTING WITH 'KVR_' OR RDB$INDEX_NAME STARTING WITH 'KVR_' "
+                                  "INTO :NOMBRE DO EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || NOMBRE || '\"'; END"));
+    std::printf("Monthly totals from the ledger and index statistics: %.1f s\n", paso.elapsed() / 1000.0);
     ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero);
     mensajes.mostrados.clear();
     // The monthly totals hold every credit and payment of the ledger; a failed
@@ -286,6 +292,8 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
     Medida alDia{"Balances of every customer at a past day", 1.0, {}, {}};
     Medida alFinMes{"Balances of every customer at a month's end", 1.0, {}, {}};
     Medida alHoy{"Balances of every customer today (ledger)", 1.0, {}, {}};
+    // The statement's read alone, on this thread, without a window.
+    Medida soloEstado{"  of which: the statement's read alone", 0.3, {}, {}};
     // The same shown in the list through its "Saldos al" box.
     Medida listaAlDia{"Saldos de clientes at a past day, shown", 1.0, {}, {}};
     const QDate hoy = QDate::currentDate();
@@ -309,6 +317,13 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
         medir(estado, latido, [&] { e = sx::AbrirEstadoCuenta(pesado, &ventana); });
         EXPECT_EQ(e->GridMovimientos()->RowCount(), kDoctosCliente1 * 10);
         delete e;
+        {
+            QElapsedTimer t;
+            t.start();
+            sx::EstadoCuentaMonedero cuenta;
+            EXPECT_TRUE(cuenta.Cargar(pesado, hoy.addMonths(-12), hoy));
+            soloEstado.s.push_back(t.nsecsElapsed() / 1e9);
+        }
 
         mesTotal->setDate(hoy);
         medir(inicio, latido, [&] { ventana.MostrarInicio(); });
@@ -337,7 +352,7 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
         }
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
-    for (Medida *m : {&lista, &listaAlDia, &estado, &inicio, &inicioMes, &alDia, &alFinMes, &alHoy})
+    for (Medida *m : {&lista, &listaAlDia, &estado, &soloEstado, &inicio, &inicioMes, &alDia, &alFinMes, &alHoy})
         imprimir(*m);
     for (const Medida *m : {&lista, &estado, &inicio}) {
         sx::test::ExigirMeta(m->nombre, m->s[m->s.size() / 2], m->meta);
