@@ -33,16 +33,14 @@ constexpr Traduccion kTraducciones[] = {
 
 } // namespace
 
-void F_TraducirError(const QString &textoError)
+QString TraducirError(const QString &textoError)
 {
-    QString mensaje;
-    for (const Traduccion &t : kTraducciones) {
-        if (textoError.contains(QString::fromUtf16(t.patron), Qt::CaseInsensitive)) {
-            mensaje = QString::fromUtf16(t.mensaje);
-            break;
-        }
-    }
-    Estado().UltimoError = mensaje;
+    for (const Traduccion &t : kTraducciones)
+        if (textoError.contains(QString::fromUtf16(t.patron), Qt::CaseInsensitive))
+            return QString::fromUtf16(t.mensaje);
+    return {};
 }
+
+void F_TraducirError(const QString &textoError) { Estado().UltimoError = TraducirError(textoError); }
 
 } // namespace sx::db

@@ -5,8 +5,11 @@
 
 namespace sx::db {
 
-// Sets Estado().UltimoError to the message of the first known pattern found in
-// the text (case ignored), or to empty text when none is found.
+// The message of the first known pattern found in the text (case ignored), or
+// empty text when none is found. Touches nothing shared, so a worker thread may call it.
+QString TraducirError(const QString &textoError);
+
+// Sets Estado().UltimoError to TraducirError(textoError).
 void F_TraducirError(const QString &textoError);
 
 } // namespace sx::db

@@ -40,6 +40,14 @@ bool faltaMonedero(const QString &descripcion)
     return false;
 }
 
+// What a failed query shows: the wallet's own sentence when its tables are missing.
+QString textoFallaConsulta(const DbError &e)
+{
+    if (faltaMonedero(e.descripcion))
+        return QStringLiteral("Aún no se ha conectado el monedero con la empresa de Microsip.");
+    return QString::number(e.numero) + QStringLiteral(". ") + e.descripcion + QStringLiteral(". ") + e.fuente;
+}
+
 void cerrarEnSilencio(Conexion &c) noexcept
 {
     try {
@@ -108,14 +116,10 @@ bool F_EjecutarSQL(Conexion &c, const QString &sql, Recordset *rs, bool silencio
         });
         return true;
     } catch (const DbError &e) {
-        if (silencioso) {
+        if (silencioso)
             F_TraducirError(e.descripcion);
-        } else if (faltaMonedero(e.descripcion)) {
-            mostrarError(QStringLiteral("Aún no se ha conectado el monedero con la empresa de Microsip."));
-        } else {
-            mostrarError(QString::number(e.numero) + QStringLiteral(". ") + e.descripcion + QStringLiteral(". ")
-                         + e.fuente);
-        }
+        else
+            mostrarError(textoFallaConsulta(e));
         return false;
     }
 }
@@ -191,6 +195,47 @@ QString F_ObtenerDato(const QString &sql, const QString &campo)
     rs.cerrar();
     cerrarEnSilencio(c);
     return r;
+}
+
+bool ConectarEnSilencio(Conexion &c, const QString &cadena, QString *error)
+{
+    if (c.abierta()) {
+        if (error)
+            *error = kYaAbierta;
+        return false;
+    }
+    try {
+        comoDbError([&] {
+            c.setConnectionString(cadena);
+            c.abrir();
+        });
+        return true;
+    } catch (const DbError &e) {
+        if (error) {
+            *error = TraducirError(e.descripcion);
+            if (error->isEmpty())
+                *error = QStringLiteral("No se pudo abrir la base de datos de la empresa.");
+        }
+        cerrarEnSilencio(c);
+        return false;
+    }
+}
+
+bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString *error)
+{
+    try {
+        comoDbError([&] {
+            c.setIsolationLevel(256);
+            if (rs.abierto())
+                rs.cerrar();
+            c.consultar(sql, rs);
+        });
+        return true;
+    } catch (const DbError &e) {
+        if (error)
+            *error = textoFallaConsulta(e);
+        return false;
+    }
 }
 
 } // namespace sx::db

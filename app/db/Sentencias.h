@@ -34,4 +34,15 @@ QString F_ObtenerCampo(const QString &sql, Conexion &c, const QString &campo, sh
 // is usable; the query itself runs silent (its failure only sets UltimoError).
 QString F_ObtenerDato(const QString &sql, const QString &campo);
 
+// ---- For a worker thread -----------------------------------------------------
+// These show nothing and write nothing shared (no Mensajes, no Estado()): the
+// caller copies the connection string on the window's thread and gets the
+// failure's text back, for the window to show on its own thread.
+
+// Opens c on the database of the connection string, without a transaction. On
+// failure error holds the user's message.
+bool ConectarEnSilencio(Conexion &c, const QString &cadena, QString *error);
+// Runs a query into rs. On failure error holds the text F_EjecutarSQL would show.
+bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString *error);
+
 } // namespace sx::db

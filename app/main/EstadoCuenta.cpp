@@ -10,6 +10,8 @@
 #include "main/Iconos.h"
 #include "main/ImprimirInforme.h"
 #include "main/Principal.h"
+#include "db/EstadoConexion.h"
+#include "monedero/LecturaFondo.h"
 #include "ui/Mensajes.h"
 
 #include <QCategoryAxis>
@@ -38,6 +40,14 @@
 
 namespace sx {
 
+// What a worker's read of a statement hands back to the window.
+struct RespuestaEstadoCuenta {
+    QString cadena;
+    bool ok = false;
+    QString error; // the database's failure; a missing customer is in estado.Error()
+    EstadoCuentaMonedero estado;
+};
+
 namespace {
 
 const QString kTitulo = QStringLiteral("Estado de cuenta del monedero");
@@ -61,6 +71,7 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(FuenteTahoma(9));
     resize(980, 640);
+    lectura_ = new LecturaEnFondo(this);
     // Escape closes the window, wherever the focus is (a calendar that is open takes it first).
     auto *cerrar = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(cerrar, &QShortcut::activated, this, &QWidget::close);
@@ -186,30 +197,70 @@ VentanaEstadoCuenta::VentanaEstadoCuenta(QWidget *parent) : QWidget(parent, Qt::
 
 VentanaEstadoCuenta::~VentanaEstadoCuenta()
 {
+    // An answer still to come is dropped before the controls it would fill go.
+    delete lectura_;
+    lectura_ = nullptr;
     // The date boxes lose the focus while QWidget tears the window down; by then
     // there is no statement left to read into.
     desde_->disconnect(this);
     hasta_->disconnect(this);
 }
 
-bool VentanaEstadoCuenta::AbrirCliente(int clienteId)
+void VentanaEstadoCuenta::AbrirCliente(int clienteId)
 {
     clienteId_ = clienteId;
     const QDate hoy = QDate::currentDate();
     desde_->setDate(hoy.addMonths(-12));
     hasta_->setDate(hoy);
-    return Consultar();
+    Consultar();
 }
 
-bool VentanaEstadoCuenta::Consultar()
+void VentanaEstadoCuenta::Consultar()
 {
     const QDate desde = std::min(desde_->date(), hasta_->date());
     const QDate hasta = std::max(desde_->date(), hasta_->date());
-    const bool ok = estado_.Cargar(clienteId_, desde, hasta);
-    if (!ok && !estado_.Error().isEmpty())
-        MsgBox(estado_.Error(), Icono::Advertencia, Botones::Aceptar, kTituloComun);
+    pedidoDesde_ = desde;
+    pedidoHasta_ = hasta;
+    // Only values cross to the worker: the connection string, the customer, the range.
+    const QString cadena = db::F_CadenaConexion(db::BD_EMPRESA);
+    const int cliente = clienteId_;
+    lblRegistros_->setText(QStringLiteral("Leyendo los movimientos..."));
+    lectura_->Iniciar<RespuestaEstadoCuenta>(
+        [cadena, cliente, desde, hasta] {
+            RespuestaEstadoCuenta r;
+            r.cadena = cadena;
+            OrigenLectura origen = OrigenLectura::Fondo(cadena);
+            r.ok = r.estado.Cargar(origen, cliente, desde, hasta);
+            r.error = origen.error;
+            return r;
+        },
+        [this](const RespuestaEstadoCuenta &r) { aplicar(r); });
+}
+
+void VentanaEstadoCuenta::aplicar(const RespuestaEstadoCuenta &r)
+{
+    pedidoDesde_ = pedidoHasta_ = QDate();
+    // Read from a company no longer open: not this window's to show.
+    if (r.cadena != db::F_CadenaConexion(db::BD_EMPRESA))
+        return;
+    estado_ = r.estado;
     mostrar();
-    return ok;
+    const AlLeer accion = alLeer_;
+    alLeer_ = AlLeer::Nada;
+    if (!r.ok) {
+        if (!estado_.Error().isEmpty())
+            MsgBox(estado_.Error(), Icono::Advertencia, Botones::Aceptar, kTituloComun);
+        else
+            MsgBox(r.error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : r.error,
+                   Icono::Error, Botones::Aceptar, kTituloComun);
+        return;
+    }
+    if (accion == AlLeer::Csv)
+        Exportar();
+    else if (accion == AlLeer::Pdf)
+        ExportarPdf();
+    else if (accion == AlLeer::Imprimir)
+        Imprimir();
 }
 
 void VentanaEstadoCuenta::mostrar()
@@ -334,14 +385,26 @@ void VentanaEstadoCuenta::aplicarFechas()
 {
     const QDate desde = std::min(desde_->date(), hasta_->date());
     const QDate hasta = std::max(desde_->date(), hasta_->date());
-    if (clienteId_ != 0 && (desde != estado_.Desde() || hasta != estado_.Hasta()))
+    // The range shown, or the one on its way, needs no read.
+    const bool enCamino = lectura_->EnCurso() > 0 && desde == pedidoDesde_ && hasta == pedidoHasta_;
+    if (clienteId_ != 0 && !enCamino && (desde != estado_.Desde() || hasta != estado_.Hasta()))
         Consultar();
+}
+
+bool VentanaEstadoCuenta::rangoAlDia(AlLeer accion)
+{
+    // The file holds what the fields say: a range typed but not yet read is read first.
+    aplicarFechas();
+    if (pedidoDesde_.isNull())
+        return true;
+    alLeer_ = accion;
+    return false;
 }
 
 bool VentanaEstadoCuenta::Exportar()
 {
-    // The file holds what the fields say: a range typed but not yet read is read first.
-    aplicarFechas();
+    if (!rangoAlDia(AlLeer::Csv))
+        return false;
     const QString sugerido =
         QDir::home().filePath(QStringLiteral("monedero_%1_%2.csv")
                                   .arg(clienteId_)
@@ -363,16 +426,14 @@ bool VentanaEstadoCuenta::Exportar()
 
 bool VentanaEstadoCuenta::Imprimir()
 {
-    aplicarFechas();
-    if (clienteId_ == 0)
+    if (!rangoAlDia(AlLeer::Imprimir) || clienteId_ == 0)
         return false;
     return MostrarVistaPrevia(InformeEstadoCuenta(estado_, DatosImpresionActuales()), this);
 }
 
 bool VentanaEstadoCuenta::ExportarPdf()
 {
-    aplicarFechas();
-    if (clienteId_ == 0)
+    if (!rangoAlDia(AlLeer::Pdf) || clienteId_ == 0)
         return false;
     const QString sugerido =
         QDir::home().filePath(QStringLiteral("monedero_%1_%2.pdf")

@@ -23,6 +23,8 @@ QT_END_NAMESPACE
 namespace sx {
 
 class Grid;
+class LecturaEnFondo;
+struct RespuestaEstadoCuenta;
 
 class VentanaEstadoCuenta : public QWidget {
     Q_OBJECT
@@ -30,13 +32,15 @@ public:
     explicit VentanaEstadoCuenta(QWidget *parent = nullptr);
     ~VentanaEstadoCuenta() override;
 
-    // The customer's last 12 months up to today. False when nothing could be read.
-    bool AbrirCliente(int clienteId);
-    // Reads the range of the date boxes again ("&Consultar").
-    bool Consultar();
+    // The customer's last 12 months up to today, read on a worker (Lectura);
+    // the rows are shown when the answer comes.
+    void AbrirCliente(int clienteId);
+    // Reads the range of the date boxes again ("&Consultar"), on a worker; an
+    // answer to an earlier range still to come is dropped.
+    void Consultar();
     // "&Exportar": asks where through the message seam and writes the rows of
-    // the grid as shown (after reading the range of the date boxes, when it
-    // is not the one shown).
+    // the grid as shown. When the date boxes hold a range not yet shown, it is
+    // read first and the question comes once its rows are shown (false then).
     bool Exportar();
     // "&Imprimir..." (Ctrl+P): the print preview of the statement shown (after
     // reading the range of the date boxes, as Exportar does).
@@ -52,6 +56,7 @@ public:
     QString TextoEnPosicion(const QPoint &posicion) const;
 
     const EstadoCuentaMonedero &Cuenta() const { return estado_; }
+    LecturaEnFondo *Lectura() const { return lectura_; }
     Grid *GridMovimientos() const { return grid_; }
     QChartView *Grafica() const { return grafica_; }
 
@@ -62,6 +67,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void aplicar(const RespuestaEstadoCuenta &r);
     void mostrar();
     void mostrarGrafica();
     // Enter or leaving a date box: the new range is read when it changed.
@@ -71,6 +77,15 @@ private:
 
     EstadoCuentaMonedero estado_;
     int clienteId_ = 0;
+    LecturaEnFondo *lectura_ = nullptr;
+    // The range of the read in flight (null when none), and an export waiting for it.
+    QDate pedidoDesde_, pedidoHasta_;
+    // What the user asked for while the range was being read: done when the rows come.
+    enum class AlLeer { Nada, Csv, Pdf, Imprimir };
+    AlLeer alLeer_ = AlLeer::Nada;
+    // A range typed and not yet shown is read first; true when it is shown now
+    // (else accion runs when it arrives).
+    bool rangoAlDia(AlLeer accion);
     QLabel *lblCliente_ = nullptr;
     QLabel *lblTipo_ = nullptr;
     QLabel *lblSaldo_ = nullptr;

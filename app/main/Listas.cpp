@@ -155,6 +155,33 @@ void CargarListaSaldosClientes(Grid *grid)
     cargarLista(grid, kListaSaldosClientes);
 }
 
+void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre)
+{
+    if (!grid)
+        return;
+    const int ncols = grid->ColCount();
+    const QStringList claves = {QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
+                                QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")};
+    QVector<int> colDe(ncols);
+    for (int c = 0; c < ncols; ++c)
+        colDe[c] = claves.indexOf(grid->ColKey(c + 1));
+    QVector<QVariantList> lista;
+    lista.reserve(filas.size());
+    for (const SaldoCliente &s : filas) {
+        const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
+                                    s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
+        QVariantList fila;
+        fila.reserve(ncols);
+        for (int c = 0; c < ncols; ++c)
+            fila << (colDe[c] >= 0 ? valores[colDe[c]] : QVariant());
+        lista << fila;
+    }
+    grid->RemoveAllRows();
+    grid->AddRows(lista);
+    if (porNombre && !lista.isEmpty() && grid->SortText().isEmpty())
+        grid->SortRows(grid->ColIndex(QStringLiteral("NOMBRE")));
+}
+
 qint64 TotalSaldosLista(const Grid *grid)
 {
     qint64 total = 0;

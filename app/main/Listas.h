@@ -7,10 +7,12 @@
 // Deletes and refreshes touch the grid only while the main window shows the
 // list of their table (F_MANDAOPCION); the grid argument may be nullptr.
 #include <QString>
+#include <QVector>
 
 namespace sx {
 
 class Grid;
+struct SaldoCliente;
 
 // A list key with its query, the column that holds each row's identifier and
 // the table name by which an editor is chosen for a row.
@@ -31,6 +33,12 @@ void F_CargarListaFormasCobro(Grid *grid);
 void F_CargarListaTiposClientes(Grid *grid);
 // The customers' wallet balances; read only (the point of sale alone changes them).
 void CargarListaSaldosClientes(Grid *grid);
+// Rows read elsewhere (the main window reads them on a worker) into the grid
+// prepared for the balances list. A fresh list (porNombre) goes in Spanish
+// name order unless the user stored an order; rows read again keep the order
+// the grid holds (a header the user clicked). Values stay raw: the amount
+// with a point, the date ISO.
+void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre);
 // Sum of the SALDO column of the balances list, in cents.
 qint64 TotalSaldosLista(const Grid *grid);
 

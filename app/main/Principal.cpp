@@ -14,9 +14,11 @@
 #include "main/ImprimirInforme.h"
 #include "main/Listas.h"
 #include "informes/InformesMonedero.h"
+#include "monedero/LecturaFondo.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "ui/Anclaje.h"
+#include "ui/Mensajes.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,7 +26,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCalendarWidget>
 #include <QChartView>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -41,6 +45,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QCursor>
 #include <QDir>
@@ -81,7 +86,6 @@ constexpr int kAltoMenuListas = 30 + 226;
 
 const QString kTituloVentana = QStringLiteral("::. Saldexa para Microsip ver. 3.3 .::");
 const QString kTituloInicio = QStringLiteral("Sistema de Saldexa");
-const QString kTextoRegistros = QStringLiteral("No. de registros: ");
 
 // Each band is styled on its own: a style sheet above the list grid would
 // override the fonts the grid settings give it.
@@ -146,6 +150,8 @@ Principal::Principal(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(IconoTema(QStringLiteral("kwalletmanager")));
     setFont(FuenteTahoma(9));
     instancia() = this;
+    lecturaLista_ = new LecturaEnFondo(this);
+    lecturaInicio_ = new LecturaEnFondo(this);
 
     crearMenus();
     crearControles();
@@ -168,6 +174,16 @@ Principal::Principal(QWidget *parent) : QMainWindow(parent)
 
 Principal::~Principal()
 {
+    // The base class closes the window after this body: the focus leaving a
+    // date box then emits editingFinished into a window already half gone.
+    saldosAl_->disconnect(this);
+    if (QCalendarWidget *cal = saldosAl_->calendarWidget())
+        cal->disconnect(this);
+    mesTotal_->disconnect(this);
+    // Answers still to come are dropped before any control they would fill goes.
+    delete lecturaLista_;
+    delete lecturaInicio_;
+    lecturaLista_ = lecturaInicio_ = nullptr;
     if (instancia() == this)
         instancia() = nullptr;
 }
@@ -244,6 +260,29 @@ void Principal::crearControles()
     home->setAutoRaise(true);
     home->setGeometry(204, 4, 36, 36);
     connect(home, &QToolButton::clicked, this, &Principal::MostrarInicio);
+
+    // The day of the balances list, shown with that list only.
+    lblSaldosAl_ = new QLabel(QStringLiteral("Saldos al"), barra);
+    lblSaldosAl_->setObjectName(QStringLiteral("LblSaldosAl"));
+    lblSaldosAl_->setGeometry(256, 4, 64, 36);
+    lblSaldosAl_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    saldosAl_ = new QDateEdit(QDate::currentDate(), barra);
+    saldosAl_->setObjectName(QStringLiteral("DtpSaldosAl"));
+    saldosAl_->setCalendarPopup(true);
+    saldosAl_->setDisplayFormat(kFormatoFechaPantalla);
+    saldosAl_->setGeometry(326, 9, 120, 26);
+    lblSaldosAl_->setBuddy(saldosAl_);
+    lblSaldosAl_->hide();
+    saldosAl_->hide();
+    // Enter, leaving the box or a day picked in the calendar reads the list at that day.
+    const auto aplicarDia = [this] {
+        if (clave_ == kListaSaldosClientes && saldosAl_->isVisible() && !pictureImagen_->isVisible()
+            && saldosAl_->date() != diaSaldos_)
+            cargarSaldos();
+    };
+    connect(saldosAl_, &QDateEdit::editingFinished, this, aplicarDia);
+    if (QCalendarWidget *cal = saldosAl_->calendarWidget())
+        connect(cal, &QCalendarWidget::clicked, this, [this, aplicarDia] { QTimer::singleShot(0, this, aplicarDia); });
 
     // Title band.
     auto *banda = new QFrame(central);
@@ -413,22 +452,30 @@ void Principal::MostrarLista(const QString &clave)
 
 void Principal::F_CargarLista()
 {
+    // An answer still to come belongs to the list shown before.
+    lecturaLista_->Descartar();
     grid_->SuspendDrawing();
     F_ConfigurarGrid(grid_, clave_);
     // The lists are read only: a header click sorts them.
     grid_->SetHeaderSort(true);
     pictureImagen_->hide();
+    const bool saldos = clave_ == kListaSaldosClientes;
+    lblSaldosAl_->setVisible(saldos);
+    saldosAl_->setVisible(saldos);
+    if (saldos) {
+        saldosNuevos_ = true;
+        grid_->RemoveAllRows();
+        grid_->ResumeDrawing();
+        cargarSaldos();
+        return;
+    }
     if (clave_ == kListaPoliticas)
         F_CargarListaPoliticas(grid_);
     else if (clave_ == kListaFormasCobro)
         F_CargarListaFormasCobro(grid_);
     else if (clave_ == kListaTiposClientes)
         F_CargarListaTiposClientes(grid_);
-    else if (clave_ == kListaSaldosClientes)
-        CargarListaSaldosClientes(grid_);
     panel2_->clear();
-    if (clave_ == kListaSaldosClientes)
-        panel2_->setText(QStringLiteral("Total de saldos: ") + TextoDinero(TotalSaldosLista(grid_)));
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     grid_->ResumeDrawing();
 }
@@ -437,6 +484,9 @@ void Principal::MostrarInicio()
 {
     // The home view has its own banner; the last list's count and total go.
     lblSystem_->setText(kTituloInicio);
+    lecturaLista_->Descartar();
+    lblSaldosAl_->hide();
+    saldosAl_->hide();
     panel1_->clear();
     panel2_->clear();
     pictureImagen_->show();
@@ -480,43 +530,16 @@ void Principal::AjustarSaldoFilaActual()
 void Principal::SaldoAjustado(int clienteId)
 {
     if (clave_ == kListaSaldosClientes && grid_->isVisible()) {
-        // The list read again, the cursor back on the customer it was on.
-        const int columna = std::max(1, grid_->CurCol());
-        const QString actual = grid_->CurRow() ? grid_->CellText(grid_->CurRow(), QStringLiteral("CLIENTE_ID"))
-                                               : QString::number(clienteId);
+        // The list read again, the cursor back on the customer it was on when the rows come.
+        columnaVolver_ = std::max(1, grid_->CurCol());
+        clienteVolver_ = grid_->CurRow() ? grid_->CellText(grid_->CurRow(), QStringLiteral("CLIENTE_ID"))
+                                         : QString::number(clienteId);
         F_CargarLista();
-        const int fila = grid_->FindRow(QStringLiteral("CLIENTE_ID"), actual);
-        if (fila > 0)
-            grid_->SetCurCell(fila, columna);
     }
     for (auto *v : findChildren<VentanaEstadoCuenta *>(Qt::FindDirectChildrenOnly))
         if (v != sender() && v->property("ClienteId").toInt() == clienteId)
             v->Consultar();
     CargarCifrasInicio();
-}
-
-QDate Principal::FechaSaldosLista() const { return QDate::currentDate(); }
-
-bool Principal::ImprimirSaldos()
-{
-    if (clave_ != kListaSaldosClientes || !grid_->isVisible())
-        return false;
-    return MostrarVistaPrevia(
-        InformeSaldos(SaldosDeLaLista(grid_), TotalSaldosLista(grid_), FechaSaldosLista(), DatosImpresionActuales()),
-        this);
-}
-
-bool Principal::ExportarPdfSaldos()
-{
-    if (clave_ != kListaSaldosClientes || !grid_->isVisible())
-        return false;
-    const QDate al = FechaSaldosLista();
-    const QString sugerido =
-        QDir::home().filePath(QStringLiteral("saldos_%1.pdf").arg(al.toString(QStringLiteral("yyyyMMdd"))));
-    return GuardarPdfPreguntando(
-        InformeSaldos(SaldosDeLaLista(grid_), TotalSaldosLista(grid_), al, DatosImpresionActuales()),
-        QStringLiteral("Exportar saldos de clientes en PDF"), sugerido,
-        QStringLiteral("Los saldos de clientes se guardaron en %1."));
 }
 
 void Principal::NuevaPoliticaMonedero()

@@ -13,12 +13,19 @@
 #include <functional>
 
 class QChartView;
+class QDateEdit;
 class QLabel;
 class QStatusBar;
 
 namespace sx {
 
 class Grid;
+class LecturaEnFondo;
+struct RespuestaCifras;
+struct RespuestaSaldos;
+
+// The status panel's count of a list's rows.
+inline const QString kTextoRegistros = QStringLiteral("No. de registros: ");
 
 class Principal : public QMainWindow {
     Q_OBJECT
@@ -41,12 +48,20 @@ public:
     // What the list buttons do: choose the list, title it and load it afresh.
     void MostrarLista(const QString &clave);
     // Shows the list of the current key in GridVista and its count in the status bar.
+    // "Saldos de clientes" is read on a worker (LecturaLista) at the day of
+    // its "Saldos al" box and shown when the answer comes; the other lists at once.
     void F_CargarLista();
     // CmdHome: the grid is emptied and hidden behind the home panel; the key stays.
-    // The home panel's wallet figures and monthly chart are read afresh.
+    // The home panel's wallet figures and monthly chart are read afresh, on a
+    // worker (LecturaInicio); the total owed at the end of the month of its month box.
     void MostrarInicio();
     void CargarCifrasInicio();
     QChartView *GraficaMeses() const { return graficaMeses_; }
+    // "Saldos al" of the balances list and the home view's month of the total owed.
+    QDateEdit *FechaSaldos() const { return saldosAl_; }
+    QDateEdit *MesTotal() const { return mesTotal_; }
+    LecturaEnFondo *LecturaLista() const { return lecturaLista_; }
+    LecturaEnFondo *LecturaInicio() const { return lecturaInicio_; }
     // Double click, Enter or CmdAbrir: the current row of GridVista in its editor.
     void AbrirFilaActual();
     // "&Ajustar saldo..." (context menu of the balances list, Ctrl+J): the
@@ -80,6 +95,9 @@ private:
     void crearMenus();
     void crearControles();
     void crearInicio();
+    void cargarSaldos();
+    void mostrarSaldos(const RespuestaSaldos &r);
+    void mostrarCifras(const RespuestaCifras &r);
 
     Grid *grid_ = nullptr;
     QWidget *pictureImagen_ = nullptr;
@@ -92,6 +110,17 @@ private:
     QLabel *lblClientesConSaldo_ = nullptr;
     QLabel *lblAvisoInicio_ = nullptr;
     QChartView *graficaMeses_ = nullptr;
+    QLabel *lblSaldosAl_ = nullptr;
+    QDateEdit *saldosAl_ = nullptr;
+    QDateEdit *mesTotal_ = nullptr;
+    LecturaEnFondo *lecturaLista_ = nullptr;
+    LecturaEnFondo *lecturaInicio_ = nullptr;
+    // The customer and column the cursor goes back to when the balances come.
+    QString clienteVolver_;
+    QDate diaSaldos_;   // the day of the last read of the balances list
+    QDate diaMostrado_; // the day of the rows the list shows
+    bool saldosNuevos_ = false; // the balances list was just chosen: its rows go in name order
+    int columnaVolver_ = 0;
     QString clave_;
     bool instalando_ = false;
 };

@@ -14,6 +14,7 @@
 #include "main/EstadoCuenta.h"
 #include "main/Graficas.h"
 #include "main/Listas.h"
+#include "monedero/LecturaFondo.h"
 #include "monedero/Movimientos.h"
 #include "schema/Instalador.h"
 #include "ui/Anclaje.h"
@@ -25,6 +26,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -47,6 +49,13 @@
 #include <limits>
 
 namespace sx {
+
+// What a worker's read of the home view's figures hands back to the window.
+struct RespuestaCifras {
+    QString cadena;
+    bool ok = false;
+    CifrasMonedero cifras;
+};
 
 namespace {
 
@@ -103,7 +112,27 @@ void Principal::crearInicio()
                                   QStringLiteral("Total adeudado a clientes"));
     lblClientesConSaldo_ = cifraInicio(pictureImagen_, cifras, QStringLiteral("LblClientesConSaldo"),
                                        QStringLiteral("Clientes con saldo"));
+    // The month the total owed and the count are at the end of: this month is today.
+    auto *mes = new QHBoxLayout;
+    QLabel *lblMes = textoInicio(pictureImagen_, QStringLiteral("LblMesTotal"), 9, false, "#4a5563");
+    lblMes->setText(QStringLiteral("Al cierre de"));
+    mesTotal_ = new QDateEdit(QDate::currentDate(), pictureImagen_);
+    mesTotal_->setObjectName(QStringLiteral("DtpMesTotal"));
+    mesTotal_->setDisplayFormat(QStringLiteral("MMMM yyyy"));
+    mesTotal_->setCurrentSection(QDateTimeEdit::MonthSection);
+    mesTotal_->setMaximumDate(QDate::currentDate());
+    mesTotal_->setToolTip(QStringLiteral("El mes en curso muestra lo adeudado hoy."));
+    lblMes->setBuddy(mesTotal_);
+    mes->addWidget(lblMes);
+    mes->addWidget(mesTotal_);
+    mes->addStretch(1);
     v->addLayout(cifras);
+    v->addLayout(mes);
+    // Each month picked is read at once; an answer overtaken by a newer pick is dropped.
+    connect(mesTotal_, &QDateEdit::dateChanged, this, [this] {
+        if (pictureImagen_->isVisible())
+            CargarCifrasInicio();
+    });
 
     auto *grafica = new QChart;
     grafica->setTitle(kTituloGraficaMeses);
@@ -127,6 +156,35 @@ void Principal::CargarCifrasInicio()
     const QString empresa = db::Estado().EmpresaActual;
     lblEmpresaInicio_->setText(empresa.isEmpty() ? QStringLiteral("Monedero electrónico para los clientes del punto de venta")
                                                  : QStringLiteral("Empresa: ") + empresa);
+    if (empresa.isEmpty()) {
+        lecturaInicio_->Descartar();
+        RespuestaCifras nada;
+        mostrarCifras(nada);
+        return;
+    }
+    // Only values cross to the worker: the connection string, today, the month's last day.
+    const QString cadena = db::F_CadenaConexion(db::BD_EMPRESA);
+    const QDate hoy = QDate::currentDate();
+    mesTotal_->setMaximumDate(hoy);
+    const QDate mes(mesTotal_->date().year(), mesTotal_->date().month(), 1);
+    const QDate al = std::min(hoy, mes.addMonths(1).addDays(-1));
+    lecturaInicio_->Iniciar<RespuestaCifras>(
+        [cadena, hoy, al] {
+            RespuestaCifras r;
+            r.cadena = cadena;
+            // Quiet: before the wallet is installed the home view simply has no figures.
+            OrigenLectura origen = OrigenLectura::Fondo(cadena);
+            r.ok = LeerCifrasMonedero(r.cifras, origen, hoy, al);
+            return r;
+        },
+        [this](const RespuestaCifras &r) {
+            if (r.cadena == db::F_CadenaConexion(db::BD_EMPRESA))
+                mostrarCifras(r);
+        });
+}
+
+void Principal::mostrarCifras(const RespuestaCifras &r)
+{
     QChart *grafica = graficaMeses_->chart();
     grafica->removeAllSeries();
     // removeAxis hands the axis back to the caller: it is ours to delete.
@@ -134,16 +192,14 @@ void Principal::CargarCifrasInicio()
         grafica->removeAxis(eje);
         delete eje;
     }
-
-    CifrasMonedero cifras;
-    // Quiet: before the wallet is installed the home view simply has no figures.
-    if (empresa.isEmpty() || !LeerCifrasMonedero(cifras, false)) {
+    if (!r.ok) {
         lblTotalSaldos_->setText(QStringLiteral("—"));
         lblClientesConSaldo_->setText(QStringLiteral("—"));
         lblAvisoInicio_->setText(QStringLiteral("Las cifras aparecen cuando el monedero está conectado con la "
                                                 "empresa. Elija una lista en el panel de la izquierda."));
         return;
     }
+    const CifrasMonedero &cifras = r.cifras;
     lblTotalSaldos_->setText(TextoDinero(cifras.totalSaldos));
     lblClientesConSaldo_->setText(QString::number(cifras.clientesConSaldo));
     lblAvisoInicio_->setText(QStringLiteral("Elija una lista en el panel de la izquierda."));

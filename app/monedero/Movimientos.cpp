@@ -23,13 +23,16 @@ QDate fechaDe(const db::Valor &v)
     return v.aVariant().toDate();
 }
 
-// A connection to the company database; a failure is shown, as the lists do,
-// unless asked to keep quiet (the translation is then in UltimoError).
-bool conectar(db::Conexion &c, bool avisar = true)
+// A connection to the company database. On the window's thread a failure is
+// shown, as the lists do, unless asked to keep quiet (the translation is then
+// in UltimoError); a worker's read keeps its failure in origen.error.
+bool conectar(db::Conexion &c, OrigenLectura &origen)
 {
+    if (!origen.cadena.isEmpty())
+        return db::ConectarEnSilencio(c, origen.cadena, &origen.error);
     if (db::F_ConectarBD(c, db::BD_EMPRESA, false))
         return true;
-    if (!avisar)
+    if (!origen.avisar)
         return false;
     const QString error = db::Estado().UltimoError;
     MsgBox(error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : error,
@@ -37,19 +40,22 @@ bool conectar(db::Conexion &c, bool avisar = true)
     return false;
 }
 
-// Runs a query (a failure is shown) and hands each row to leer; a row that
-// cannot be read counts as a failure too.
+// Runs a query and hands each row to leer; a row that cannot be read counts
+// as a failure too, which goes where conectar's goes.
 template <typename F>
-bool recorrer(db::Conexion &c, const QString &sql, F leer, bool avisar = true)
+bool recorrer(db::Conexion &c, const QString &sql, F leer, OrigenLectura &origen)
 {
+    const bool enFondo = !origen.cadena.isEmpty();
     db::Recordset rs;
-    if (!db::F_EjecutarSQL(c, sql, &rs, !avisar))
+    if (enFondo ? !db::ConsultarEnSilencio(c, sql, rs, &origen.error) : !db::F_EjecutarSQL(c, sql, &rs, !origen.avisar))
         return false;
     try {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             leer(rs);
     } catch (const db::DbError &e) {
-        if (avisar)
+        if (enFondo)
+            origen.error = e.descripcion;
+        else if (origen.avisar)
             MsgBox(e.descripcion, Icono::Error, Botones::Aceptar, kTituloComun);
         rs.detach();
         return false;
@@ -60,13 +66,15 @@ bool recorrer(db::Conexion &c, const QString &sql, F leer, bool avisar = true)
 
 // True when the company keeps the monthly totals; a register that cannot be
 // read counts as no.
-bool totalesPorMes(db::Conexion &c)
+bool totalesPorMes(db::Conexion &c, const OrigenLectura &origen)
 {
+    OrigenLectura callado = origen;
+    callado.avisar = false;
     bool si = false;
     recorrer(
         c, QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'"),
         [&](const db::Recordset &rs) { si = !rs.campo(0).esNulo() && rs.campo(0).aEntero() >= kVersionTotalesMes; },
-        false);
+        callado);
     return si;
 }
 
@@ -113,10 +121,12 @@ QString SimboloMoneda()
         return simbolo;
     db::Conexion c;
     QString leido;
-    if (!conectar(c, false)
+    OrigenLectura callado;
+    callado.avisar = false;
+    if (!conectar(c, callado)
         || !recorrer(
             c, QStringLiteral("SELECT FIRST 1 SIMBOLO FROM MONEDAS WHERE ES_PREDET = 'S' ORDER BY MONEDA_ID"),
-            [&](const db::Recordset &rs) { leido = rs.campo(0).aTexto().trimmed(); }, false))
+            [&](const db::Recordset &rs) { leido = rs.campo(0).aTexto().trimmed(); }, callado))
         return {};
     clave = actual;
     simbolo = leido;
@@ -182,11 +192,25 @@ QString ConsultaSaldosAl(const QDate &dia)
         .arg(mes, hasta);
 }
 
+OrigenLectura OrigenLectura::Fondo(const QString &cadena)
+{
+    OrigenLectura o;
+    o.cadena = cadena;
+    o.avisar = false;
+    return o;
+}
+
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
+{
+    OrigenLectura pantalla;
+    return LeerSaldosClientes(filas, al, pantalla);
+}
+
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen)
 {
     filas.clear();
     db::Conexion c;
-    if (!conectar(c))
+    if (!conectar(c, origen))
         return false;
     return recorrer(c,
                     (al.isValid() ? ConsultaSaldosAl(al) : ConsultaSaldosClientes())
@@ -199,7 +223,8 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
                         s.saldo = Centavos(rs.campo(QStringLiteral("SALDO")));
                         s.ultimoMovto = fechaDe(rs.campo(QStringLiteral("FECHA_ULT_MOVTO")));
                         filas.append(s);
-                    });
+                    },
+                    origen);
 }
 
 QString CsvSaldos(const QVector<SaldoCliente> &filas)
@@ -229,12 +254,18 @@ QString TextoClase(ClaseMovto clase)
 
 bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate &hasta)
 {
+    OrigenLectura pantalla;
+    return Cargar(pantalla, clienteId, desde, hasta);
+}
+
+bool EstadoCuentaMonedero::Cargar(OrigenLectura &origen, int clienteId, const QDate &desde, const QDate &hasta)
+{
     *this = EstadoCuentaMonedero();
     clienteId_ = clienteId;
     desde_ = desde;
     hasta_ = hasta;
     db::Conexion c;
-    if (!conectar(c))
+    if (!conectar(c, origen))
         return false;
     const QString id = QString::number(clienteId);
 
@@ -250,7 +281,8 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                       nombre_ = rs.campo(QStringLiteral("NOMBRE")).aTexto().trimmed();
                       tipo_ = rs.campo(QStringLiteral("TIPO_CLIENTE")).aTexto().trimmed();
                       saldoActual_ = Centavos(rs.campo(QStringLiteral("SALDO")));
-                  }))
+                  },
+                  origen))
         return false;
     if (!existe) {
         error_ = QStringLiteral("No existe el cliente %1.").arg(clienteId);
@@ -262,7 +294,8 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
                      QStringLiteral("SELECT COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) AS SALDO "
                                     "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 AND FECHA < %2")
                          .arg(id, db::FechaSql(desde)),
-                     [&](const db::Recordset &rs) { saldoAnterior_ = Centavos(rs.campo(QStringLiteral("SALDO"))); }))
+                     [&](const db::Recordset &rs) { saldoAnterior_ = Centavos(rs.campo(QStringLiteral("SALDO"))); },
+                     origen))
         return false;
 
     // Balance adjustments (their ledger rows have no document) carry a reason
@@ -271,7 +304,7 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
     if (!recorrer(c,
                   QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KVR_MONEDERO_PV' "
                                  "AND RDB$FIELD_NAME = 'AJUSTE_ID'"),
-                  [&](const db::Recordset &) { conAjustes = true; }))
+                  [&](const db::Recordset &) { conAjustes = true; }, origen))
         return false;
 
     QString filtro;
@@ -321,7 +354,7 @@ bool EstadoCuentaMonedero::Cargar(int clienteId, const QDate &desde, const QDate
         saldo += m.abono - m.cargo;
         m.saldo = saldo;
         movtos_.append(m);
-    });
+    }, origen);
 }
 
 QVector<PuntoSaldo> EstadoCuentaMonedero::PuntosSaldo() const
@@ -360,18 +393,48 @@ QString EstadoCuentaMonedero::Csv() const
 
 bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
 {
+    OrigenLectura pantalla;
+    pantalla.avisar = avisar;
+    return LeerCifrasMonedero(cifras, pantalla, hoy);
+}
+
+QString ConsultaTotalSaldosAl(const QDate &dia, bool conTotalesMes)
+{
+    // Whole months come from the monthly totals; only the rows of a month not
+    // yet ended by dia are read from the ledger (none when dia ends its month).
+    const QDate mes(dia.year(), dia.month(), 1);
+    const QDate corte = dia == mes.addMonths(1).addDays(-1) ? mes.addMonths(1) : mes;
+    const QString desdeLibro = conTotalesMes ? QStringLiteral("FECHA >= %1 AND ").arg(db::FechaSql(corte)) : QString();
+    const QString meses = conTotalesMes ? QStringLiteral("SELECT CLIENTE_ID, ABONOS - PAGOS AS IMPORTE FROM "
+                                                         "KVR_MONEDERO_MESES WHERE MES < %1 UNION ALL ")
+                                              .arg(db::FechaSql(corte))
+                                        : QString();
+    return QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES "
+                          "FROM (SELECT CLIENTE_ID, SUM(IMPORTE) AS SALDO FROM (%1"
+                          "SELECT CLIENTE_ID, ENTRADAS_IMPORTE - SALIDAS_IMPORTE AS IMPORTE FROM KVR_MONEDERO_PV "
+                          "WHERE %2FECHA <= %3) GROUP BY CLIENTE_ID)")
+        .arg(meses, desdeLibro, db::FechaSql(dia));
+}
+
+bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDate &hoy, const QDate &al)
+{
     cifras = CifrasMonedero();
     db::Conexion c;
-    if (!conectar(c, avisar))
+    if (!conectar(c, origen))
         return false;
+    const bool conTotalesMes = totalesPorMes(c, origen);
+    // Up to today the running balances hold the total; a past day's comes from the ledger.
+    const bool pasado = al.isValid() && al < hoy;
+    cifras.al = pasado ? al : hoy;
     if (!recorrer(c,
-                  QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, "
-                                 "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES FROM KVR_MONEDERO_SALDOS"),
+                  pasado ? ConsultaTotalSaldosAl(al, conTotalesMes)
+                         : QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, "
+                                          "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES FROM KVR_MONEDERO_SALDOS"),
                   [&](const db::Recordset &rs) {
                       cifras.totalSaldos = Centavos(rs.campo(QStringLiteral("TOTAL")));
                       cifras.clientesConSaldo = static_cast<int>(rs.campo(QStringLiteral("CLIENTES")).aEntero());
                   },
-                  avisar))
+                  origen))
         return false;
 
     const QDate primero = QDate(hoy.year(), hoy.month(), 1).addMonths(-11);
@@ -385,7 +448,7 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
             cifras.meses[i].pagos = Centavos(rs.campo(QStringLiteral("PAGOS")));
         }
     };
-    if (!totalesPorMes(c))
+    if (!conTotalesMes)
         // Lines carry credits (a return's debit takes one back); rows without a
         // line are the wallet payments. Unposted documents net to zero.
         return recorrer(
@@ -400,7 +463,7 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
                                static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1),
                          rs);
             },
-            avisar);
+            origen);
 
     // The same figures from the customers' monthly totals, which count the
     // ledger rows the same way.
@@ -409,7 +472,7 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
             QStringLiteral("SELECT MES, SUM(ABONOS) AS ABONOS, SUM(PAGOS) AS PAGOS FROM KVR_MONEDERO_MESES "
                            "WHERE MES >= %1 AND MES <= %2 GROUP BY MES")
                 .arg(db::FechaSql(primero), db::FechaSql(mesHoy)),
-            [&](const db::Recordset &rs) { ponerMes(fechaDe(rs.campo(QStringLiteral("MES"))), rs); }, avisar))
+            [&](const db::Recordset &rs) { ponerMes(fechaDe(rs.campo(QStringLiteral("MES"))), rs); }, origen))
         return false;
     // A total holds its whole month, so what the ledger dates after hoy in
     // hoy's month comes off again. Only a customer whose last movement is
@@ -429,7 +492,7 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
             cifras.meses.last().abonos -= Centavos(rs.campo(QStringLiteral("ABONOS")));
             cifras.meses.last().pagos -= Centavos(rs.campo(QStringLiteral("PAGOS")));
         },
-        avisar);
+        origen);
 }
 
 } // namespace sx

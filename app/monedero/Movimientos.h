@@ -42,6 +42,19 @@ QString CampoCsv(const QString &texto);
 // Fields joined by commas, ended by CR LF.
 QString LineaCsv(const QStringList &campos);
 
+// Where a read takes its attachment and where its failure goes. The default
+// reads the current company (Estado()) and shows a failure through Mensajes
+// (avisar), so it belongs to the window's thread. Fondo(cadena) is a worker's
+// read: its own attachment from a connection string copied on the window's
+// thread, nothing shown and nothing shared written; a failure's text is left
+// in error for the window to show.
+struct OrigenLectura {
+    QString cadena; // empty: the current company of Estado()
+    bool avisar = true;
+    QString error;
+    static OrigenLectura Fondo(const QString &cadena);
+};
+
 // ---- Customers' balances ---------------------------------------------------
 
 // The customers that take part in the wallet (type marked) or have ledger rows.
@@ -66,6 +79,7 @@ QString ConsultaSaldosAl(const QDate &dia);
 // In name order; with al, the balances at the end of that day. False when the
 // database could not be read (the message has been shown).
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al = {});
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen);
 QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------
@@ -109,6 +123,8 @@ public:
     // hasta ends at the last. False when the database could not be read (shown)
     // or the customer does not exist (Error() says so, nothing shown).
     bool Cargar(int clienteId, const QDate &desde = {}, const QDate &hasta = {});
+    // The same from origen; a database failure goes where origen says.
+    bool Cargar(OrigenLectura &origen, int clienteId, const QDate &desde, const QDate &hasta);
 
     int ClienteId() const { return clienteId_; }
     QString Nombre() const { return nombre_; }
@@ -145,6 +161,7 @@ struct MesMonedero {
 };
 
 struct CifrasMonedero {
+    QDate al;                 // the day the total and the count are at the end of
     qint64 totalSaldos = 0;   // owed to customers
     int clientesConSaldo = 0;
     QVector<MesMonedero> meses; // the 12 months ending with hoy's, oldest first
@@ -152,5 +169,12 @@ struct CifrasMonedero {
 
 // avisar false: a failure shows nothing (the home view simply has no figures).
 bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar = true, const QDate &hoy = QDate::currentDate());
+// The same from origen. With al before hoy the total owed and the customers
+// with a balance are those at the end of that day (the monthly totals of the
+// months it ends, that month's ledger rows up to it); the months stay hoy's.
+bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDate &hoy, const QDate &al = {});
+// The total and the count of customers with a balance at the end of dia, from
+// the ledger (through the monthly totals when the company keeps them).
+QString ConsultaTotalSaldosAl(const QDate &dia, bool conTotalesMes);
 
 } // namespace sx

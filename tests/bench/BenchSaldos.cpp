@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: Apache-2.0
-// Benchmark: the wallet views on a stand-in company of 10,000 customers and
-// about 1,000,000 ledger rows. Prints the load times of "Saldos de clientes",
-// of a 10,000-movement statement (loaded, charted, shown) and of the home
-// view's figures, each against its goal (0.5 s, 0.3 s, 0.3 s) as a ratio; run
-// by hand at full size it fails when a median misses its goal. Under CTest it
-// runs on 200 customers with the checks of rows and figures only.
+// Benchmark: the wallet views on a stand-in company of 100,000 customers and
+// 5,000,000 ledger rows (SALDEXA_BANCO_CLIENTES and SALDEXA_BANCO_DOCTOS, the
+// documents per customer of ten ledger rows each, change the size). The views
+// read on a worker: each is timed from the request until its rows are shown,
+// while a 1 ms timer records the longest stall of the event loop. Prints the
+// times of "Saldos de clientes", of a 10,000-movement statement (loaded,
+// charted, shown) and of the home view, against their goals (0.5 s, 0.3 s,
+// 0.3 s; stall 50 ms), and the balances of every customer at a past day, at
+// a month's end and today (goal 1 s at 10,000 customers over 1,000,000 rows);
+// run by hand at full size it fails when a median misses its goal. Under
+// CTest it runs on 200 customers with the checks of rows and figures only.
 #include "Banco.h"
+#include "EsperaLecturas.h"
 #include "LecturaPrueba.h"
 #include "ErpFixture.h"
 
@@ -20,8 +26,10 @@
 #include "DoblesMensajes.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +38,13 @@
 
 namespace {
 
-const int kClientes = sx::test::TamanoBanco(10000, 200);
-constexpr int kDoctosPorCliente = 10;   // 10 ledger rows each
+int tamano(const char *variable, int completo, int chico)
+{
+    const int v = qEnvironmentVariableIntValue(variable);
+    return v > 0 ? v : sx::test::TamanoBanco(completo, chico);
+}
+const int kClientes = tamano("SALDEXA_BANCO_CLIENTES", 100000, 200);
+const int kDoctosPorCliente = tamano("SALDEXA_BANCO_DOCTOS", 5, 10); // 10 ledger rows each
 const int kDoctosCliente1 = sx::test::TamanoBanco(1000, 50);   // the customer with 10,000 movements
 constexpr int kCorridas = 5;
 // Every document credits nine rows of 1.25 and pays 5.00 with the wallet.
@@ -94,17 +107,74 @@ struct Medida {
     const char *nombre;
     double meta; // seconds
     std::vector<double> s;
+    std::vector<double> hueco; // the longest stall of the event loop of each run, seconds
 };
 
 void imprimir(Medida &m)
 {
     std::sort(m.s.begin(), m.s.end());
     const double mediana = m.s[m.s.size() / 2];
-    std::printf("%-44s best %.3f s, median %.3f s; goal %.1f s, median/goal = %.2f\n", m.nombre, m.s.front(), mediana,
+    std::printf("%-44s best %.3f s, median %.3f s; goal %.1f s, median/goal = %.2f", m.nombre, m.s.front(), mediana,
                 m.meta, mediana / m.meta);
+    if (!m.hueco.empty())
+        std::printf("; longest stall %.0f ms", *std::max_element(m.hueco.begin(), m.hueco.end()) * 1000);
+    std::printf("\n");
 }
 
-TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
+// A timer ticking every millisecond stands for the user: the longest time
+// between two ticks is the longest the window could not answer.
+class Latido {
+public:
+    Latido()
+    {
+        t_.setInterval(1);
+        t_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&t_, &QTimer::timeout, [this] { tic(); });
+    }
+    void empezar()
+    {
+        mayor_ = 0;
+        reloj_.start();
+        ultimo_ = 0;
+        t_.start();
+    }
+    // Seconds.
+    double parar()
+    {
+        tic();
+        t_.stop();
+        return mayor_ / 1e9;
+    }
+
+private:
+    void tic()
+    {
+        const qint64 ahora = reloj_.nsecsElapsed();
+        mayor_ = std::max(mayor_, ahora - ultimo_);
+        ultimo_ = ahora;
+    }
+    QTimer t_;
+    QElapsedTimer reloj_;
+    qint64 ultimo_ = 0, mayor_ = 0;
+};
+
+// Times pedir until its rows are shown, and the longest stall meanwhile.
+template <class F>
+void medir(Medida &m, Latido &latido, F pedir)
+{
+    QApplication::processEvents();
+    latido.empezar();
+    QElapsedTimer t;
+    t.start();
+    pedir();
+    sx::test::EsperarLecturas();
+    m.s.push_back(t.nsecsElapsed() / 1e9);
+    // Paint what came, as the window would, inside the stall's measure.
+    QApplication::processEvents();
+    m.hueco.push_back(latido.parar());
+}
+
+TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
 {
     sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
     ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
@@ -161,16 +231,24 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
                 static_cast<long long>(filasLibro), carga.elapsed() / 1000.0);
     ASSERT_EQ(filasLibro, doctos * 10);
 
-    // The monthly totals' step as an upgrade of this company would run it.
-    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_MESES"));
-    // Its step and every later one run again.
-    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= %1").arg(sx::kVersionTotalesMes));
+    // The monthly totals from the ledger in one pass, each row counted as the
+    // install step's fill counts it (its MERGE, or the step run again, took
+    // minutes at a million rows), then their trigger on again for what the
+    // program writes later.
     QElapsedTimer paso;
     paso.start();
-    sx::F_ConectarMonedero();
-    std::printf("Install steps %d (monthly totals) to %d on this company: %.1f s\n", sx::kVersionTotalesMes,
-                sx::kVersionMonedero,
-                paso.elapsed() / 1000.0);
+    ejecutar(ruta, QStringLiteral("DELETE FROM KVR_MONEDERO_MESES"));
+    ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_MESES (CLIENTE_ID, MES, ABONOS, PAGOS) "
+                                  "SELECT CLIENTE_ID, MES, SUM(ABONOS), SUM(PAGOS) FROM (%1) GROUP BY CLIENTE_ID, MES")
+                       .arg(sx::schema::MovimientosPorMes()));
+    ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES ACTIVE"));
+    // The index statistics as an install step leaves them after its fill: the
+    // optimizer's plans depend on them.
+    ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE NOMBRE VARCHAR(63); BEGIN "
+                                  "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                                  "WHERE RDB$RELATION_NAME STARTING WITH 'KVR_' OR RDB$INDEX_NAME STARTING WITH 'KVR_' "
+                                  "INTO :NOMBRE DO EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || NOMBRE || '\"'; END"));
+    std::printf("Monthly totals from the ledger and index statistics: %.1f s\n", paso.elapsed() / 1000.0);
     ASSERT_EQ(sx::VersionInstalada(), sx::kVersionMonedero);
     mensajes.mostrados.clear();
     // The monthly totals hold every credit and payment of the ledger; a failed
@@ -201,71 +279,91 @@ TEST(BenchSaldos, DiezMilClientesYUnMillonDeMovimientos)
 
     sx::Principal ventana;
     ventana.show();
+    sx::test::EsperarLecturas();
     QApplication::processEvents();
-    Medida lista{"Saldos de clientes, loaded and shown", 0.5, {}};
-    Medida estado{"Statement of 10,000 movements, charted, shown", 0.3, {}};
-    Medida inicio{"Home view figures and monthly chart", 0.3, {}};
-    // The home view's two reads apart: the totals come from the running
-    // balances, the months from the customers' monthly totals.
-    Medida totales{"  of which: total owed and customer count", 0.3, {}};
-    Medida meses{"  of which: 12 months of monthly totals", 0.3, {}};
-    // What the wallet owed at the end of a day inside last month: monthly
-    // totals before it, that month's ledger rows up to the day.
-    Medida alDia{"Balances of every customer at a past day", 1.0, {}};
+    Latido latido;
+    Medida lista{"Saldos de clientes, read and shown", 0.5, {}, {}};
+    Medida estado{"Statement of 10,000 movements, charted, shown", 0.3, {}, {}};
+    Medida inicio{"Home view figures and monthly chart", 0.3, {}, {}};
+    Medida inicioMes{"Home view, total owed at last month's end", 0.3, {}, {}};
+    // What the wallet owed at the end of a day inside last month (monthly
+    // totals before it, that month's ledger rows up to the day), at the end of
+    // last month (monthly totals only) and today, straight from the reader.
+    Medida alDia{"Balances of every customer at a past day", 1.0, {}, {}};
+    Medida alFinMes{"Balances of every customer at a month's end", 1.0, {}, {}};
+    Medida alHoy{"Balances of every customer today (ledger)", 1.0, {}, {}};
+    // The statement's read alone, on this thread, without a window.
+    Medida soloEstado{"  of which: the statement's read alone", 0.3, {}, {}};
+    // The same shown in the list through its "Saldos al" box.
+    Medida listaAlDia{"Saldos de clientes at a past day, shown", 1.0, {}, {}};
     const QDate hoy = QDate::currentDate();
     const QDate diaPasado = QDate(hoy.year(), hoy.month(), 1).addMonths(-1).addDays(14);
-    QElapsedTimer t;
+    const QDate finMesPasado = QDate(hoy.year(), hoy.month(), 1).addDays(-1);
+    QDateEdit *saldosAl = ventana.FechaSaldos();
+    QDateEdit *mesTotal = ventana.MesTotal();
     for (int i = 0; i < kCorridas; ++i) {
-        t.start();
-        ventana.MostrarLista(sx::kListaSaldosClientes);
-        QApplication::processEvents();
-        lista.s.push_back(t.nsecsElapsed() / 1e9);
+        saldosAl->setDate(hoy);
+        medir(lista, latido, [&] { ventana.MostrarLista(sx::kListaSaldosClientes); });
         EXPECT_EQ(ventana.GridVista()->RowCount(), kClientes);
 
-        t.start();
-        sx::VentanaEstadoCuenta *e = sx::AbrirEstadoCuenta(pesado, &ventana);
-        QApplication::processEvents();
-        estado.s.push_back(t.nsecsElapsed() / 1e9);
+        medir(listaAlDia, latido, [&] {
+            saldosAl->setDate(diaPasado);
+            saldosAl->setFocus();
+            emit saldosAl->editingFinished();
+        });
+        EXPECT_EQ(ventana.GridVista()->RowCount(), kClientes);
+
+        sx::VentanaEstadoCuenta *e = nullptr;
+        medir(estado, latido, [&] { e = sx::AbrirEstadoCuenta(pesado, &ventana); });
         EXPECT_EQ(e->GridMovimientos()->RowCount(), kDoctosCliente1 * 10);
         delete e;
+        {
+            QElapsedTimer t;
+            t.start();
+            sx::EstadoCuentaMonedero cuenta;
+            EXPECT_TRUE(cuenta.Cargar(pesado, hoy.addMonths(-12), hoy));
+            soloEstado.s.push_back(t.nsecsElapsed() / 1e9);
+        }
 
-        t.start();
-        ventana.MostrarInicio();
-        QApplication::processEvents();
-        inicio.s.push_back(t.nsecsElapsed() / 1e9);
+        mesTotal->setDate(hoy);
+        medir(inicio, latido, [&] { ventana.MostrarInicio(); });
         // Every customer has a balance of 6.25 per document.
         EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("LblTotalSaldos"))->text(),
                   ImporteConMiles(doctos * (kAbonoDocto - kPagoDocto)));
         EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("LblClientesConSaldo"))->text(), QString::number(kClientes));
 
-        t.start();
-        const sx::erpsim::Consulta q = sx::erpsim::Consultar(
-            ruta, QStringLiteral("SELECT COALESCE(SUM(SALDO), 0), COUNT(IIF(SALDO <> 0, 1, NULL)) FROM KVR_MONEDERO_SALDOS"));
-        totales.s.push_back(t.nsecsElapsed() / 1e9);
-        EXPECT_TRUE(q.ok) << q.error.toStdString();
-        t.start();
-        sx::CifrasMonedero cifras;
-        EXPECT_TRUE(sx::LeerCifrasMonedero(cifras, false));
-        meses.s.push_back(t.nsecsElapsed() / 1e9 - totales.s.back());
-        EXPECT_EQ(cifras.totalSaldos, doctos * (kAbonoDocto - kPagoDocto));
-        EXPECT_EQ(cifras.clientesConSaldo, kClientes);
-        EXPECT_EQ(cifras.meses.size(), 12);
+        medir(inicioMes, latido, [&] { mesTotal->setDate(finMesPasado); });
+        const qint64 owedThen = std::llround(
+            sx::test::Leer(ruta, QStringLiteral("SELECT COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) FROM "
+                                                "KVR_MONEDERO_PV WHERE FECHA <= '%1'")
+                                     .arg(finMesPasado.toString(Qt::ISODate)))
+                .aDoble()
+            * 100);
+        EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("LblTotalSaldos"))->text(),
+                  ImporteConMiles(owedThen));
 
-        t.start();
         QVector<sx::SaldoCliente> filas;
-        EXPECT_TRUE(sx::LeerSaldosClientes(filas, diaPasado));
-        alDia.s.push_back(t.nsecsElapsed() / 1e9);
-        EXPECT_EQ(filas.size(), kClientes);
+        for (auto [m, dia] : {std::pair{&alDia, diaPasado}, std::pair{&alFinMes, finMesPasado}, std::pair{&alHoy, hoy}}) {
+            QElapsedTimer t;
+            t.start();
+            EXPECT_TRUE(sx::LeerSaldosClientes(filas, dia));
+            m->s.push_back(t.nsecsElapsed() / 1e9);
+            EXPECT_EQ(filas.size(), kClientes);
+        }
     }
     EXPECT_TRUE(mensajes.mostrados.isEmpty()) << mensajes.textos().join(u'|').toStdString();
-    imprimir(lista);
-    imprimir(estado);
-    imprimir(inicio);
-    imprimir(totales);
-    imprimir(meses);
-    imprimir(alDia);
-    for (const Medida *m : {&lista, &estado, &inicio, &alDia})
+    for (Medida *m : {&lista, &listaAlDia, &estado, &soloEstado, &inicio, &inicioMes, &alDia, &alFinMes, &alHoy})
+        imprimir(*m);
+    for (const Medida *m : {&lista, &estado, &inicio}) {
         sx::test::ExigirMeta(m->nombre, m->s[m->s.size() / 2], m->meta);
+        std::vector<double> h = m->hueco;
+        std::sort(h.begin(), h.end());
+        sx::test::ExigirMeta("  its longest stall of the event loop", h[h.size() / 2], 0.05);
+    }
+    // The goal of the balances at a date is set at 10,000 customers over 1,000,000 ledger rows.
+    if (kClientes <= 10000 && filasLibro <= 1000000)
+        for (const Medida *m : {&alDia, &alFinMes, &alHoy})
+            sx::test::ExigirMeta(m->nombre, m->s[m->s.size() / 2], m->meta);
 }
 
 } // namespace

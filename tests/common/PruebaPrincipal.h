@@ -3,6 +3,7 @@
 // Shared set-up of the main window and list tests: a stand-in company database
 // with or without the wallet installed, the scripted message seam, and small
 // readers of the list grid.
+#include "EsperaLecturas.h"
 #include "LecturaPrueba.h"
 #include "ErpFixture.h"
 #include "TextosSistema.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -147,10 +149,14 @@ protected:
         if (mostrarVentana())
             ventana->show();
         grid = ventana->GridVista();
+        // The home view's figures are read on a worker: the window starts with them shown.
+        EsperarLecturas();
     }
     void TearDown() override
     {
         ventana.reset();
+        // A read of a window closed mid-way ends before its database goes.
+        QThreadPool::globalInstance()->waitForDone();
         Base::TearDown();
     }
 

@@ -63,6 +63,8 @@ protected:
             delete EditorBase::Ventana(forma);
         delete principal.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A worker's read closes its own attachment when it ends.
+        QThreadPool::globalInstance()->waitForDone();
         for (const QString &forma : kFormas)
             EXPECT_FALSE(EditorBase::Abierto(forma)) << forma.toStdString();
         if (!HasFailure() && QFile::exists(erp().rutaEmpresa())) {

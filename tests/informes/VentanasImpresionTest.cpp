@@ -2,6 +2,7 @@
 // "Imprimir..." and "Exportar PDF..." of the statement window and of the
 // balances list, driven offscreen with the seams scripted: the PDF holds
 // exactly what the window shows, the preview is asked for with its pages.
+#include "EsperaLecturas.h"
 #include "PruebaPdf.h"
 
 #include "main/ConfigGrid.h"
@@ -33,10 +34,12 @@ protected:
         ASSERT_NE(boton, nullptr);
         QTest::mouseClick(boton, Qt::LeftButton);
         ASSERT_EQ(F_MANDAOPCION(), kListaSaldosClientes);
+        EsperarLecturas();
     }
     VentanaEstadoCuenta *abrirEstado()
     {
         VentanaEstadoCuenta *e = AbrirEstadoCuenta(cliente, ventana.get());
+        EsperarLecturas();
         EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
         return e;
     }
@@ -77,6 +80,7 @@ TEST_F(VentanasImpresion, ExportarPdfDelEstadoEsLoQueMuestraLaVentana)
     e->findChild<QDateEdit *>(QStringLiteral("DtpDesde"))->setDate(desde);
     mensajes->archivos.enqueue(ruta(QStringLiteral("estado")));
     QTest::mouseClick(boton, Qt::LeftButton);
+    EsperarLecturas();
     ASSERT_EQ(mensajes->preguntasArchivo.size(), 2);
     const PreguntaArchivo &p = mensajes->preguntasArchivo.last();
     EXPECT_EQ(p.titulo, QStringLiteral("Exportar estado de cuenta en PDF"));
@@ -204,6 +208,41 @@ TEST_F(VentanasImpresion, SaldosEnPdfEnElOrdenDeLaListaConSuTotal)
         LineasCon(texto, QStringLiteral("Total de saldos:\\s+%1\\s*$").arg(QRegularExpression::escape(importe))).size(),
         1)
         << total.toStdString() << "\n"
+        << texto.toStdString();
+}
+
+// The list at a past day prints that day and its figures; a day typed in the
+// box but not read yet does not relabel the rows shown.
+TEST_F(VentanasImpresion, SaldosAlDiaSeImprimenConElDiaQueMuestraLaLista)
+{
+    mostrarSaldos();
+    const QDate dia = hoy.addDays(-25);
+    auto *al = ventana->findChild<QDateEdit *>(QStringLiteral("DtpSaldosAl"));
+    ASSERT_NE(al, nullptr);
+    al->setFocus();
+    al->setDate(dia);
+    QTest::keyClick(al, Qt::Key_Return);
+    EsperarLecturas();
+    const int fila = grid->FindRow(QStringLiteral("NOMBRE"), kNombreCliente);
+    ASSERT_GT(fila, 0);
+    const QString saldo = grid->CellText(fila, QStringLiteral("SALDO"));
+    EXPECT_EQ(saldo, DineroPdf(sumaLibro(QStringLiteral("AND FECHA <= '%1'").arg(dia.toString(Qt::ISODate)))));
+    al->setDate(hoy.addDays(-2));
+
+    auto *pdf = ventana->findChild<QAction *>(QStringLiteral("OpExportarPdf"));
+    ASSERT_NE(pdf, nullptr);
+    const QString f = ruta(QStringLiteral("saldos_al.pdf"));
+    mensajes->archivos.enqueue(f);
+    pdf->trigger();
+    esperarMensaje(QStringLiteral("Los saldos de clientes se guardaron en %1.").arg(f), Icono::Informacion);
+    const QString texto = TextoPdf(f);
+    EXPECT_EQ(LineasCon(texto, QStringLiteral("^Saldos al %1$").arg(dia.toString(QStringLiteral("dd/MM/yyyy")))).size(),
+              1)
+        << texto.toStdString();
+    EXPECT_EQ(LineasCon(texto, QStringLiteral("^\\s*%1\\s.*\\s%2(\\s|$)")
+                                   .arg(QRegularExpression::escape(kNombreCliente), QRegularExpression::escape(saldo)))
+                  .size(),
+              1)
         << texto.toStdString();
 }
 

@@ -113,6 +113,7 @@ protected:
     VentanaEstadoCuenta *abrirEstado()
     {
         VentanaEstadoCuenta *e = AbrirEstadoCuenta(cliente, ventana.get());
+        test::EsperarLecturas();
         EXPECT_EQ(e->GridMovimientos()->RowCount(), 5);
         return e;
     }
@@ -123,6 +124,7 @@ protected:
         ASSERT_NE(boton, nullptr);
         EXPECT_EQ(boton->text(), QStringLiteral("&Ajustar saldo..."));
         QTest::mouseClick(boton, Qt::LeftButton);
+        test::EsperarLecturas();
     }
     // Nothing written: the ledger, the adjustments and the balance as the fixture made them.
     void nadaEscrito(qint64 libroAntes)
@@ -313,8 +315,11 @@ TEST_F(Ajustes, DesdeLaListaDeSaldosConCtrlJRefrescaFilaTotalYEstado)
     auto *boton = Hijo<QToolButton>(ventana.get(), "OpSaldosClientes");
     ASSERT_NE(boton, nullptr);
     QTest::mouseClick(boton, Qt::LeftButton);
+    test::EsperarLecturas();
     VentanaEstadoCuenta *e = abrirEstado();
+    // The statement took the focus when it showed; the list takes it back.
     ventana->activateWindow();
+    QApplication::setActiveWindow(ventana.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
     int f = grid->FindRow(QStringLiteral("CLIENTE_ID"), QString::number(cliente));
     ASSERT_GT(f, 0);
@@ -329,6 +334,7 @@ TEST_F(Ajustes, DesdeLaListaDeSaldosConCtrlJRefrescaFilaTotalYEstado)
     });
     dialogos.encolar(TeclearClave(kClaveBuena));
     QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier);
+    test::EsperarLecturas();
 
     EXPECT_EQ(dialogos.ejecutados, (QStringList{kDlg, kClave}));
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();

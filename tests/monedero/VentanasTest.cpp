@@ -3,6 +3,7 @@
 // offscreen with real clicks and keys; the charts checked by their series.
 #include "PruebaMovimientos.h"
 
+#include "EsperaLecturas.h"
 #include "Solapamientos.h"
 #include "Teclado.h"
 
@@ -51,6 +52,7 @@ protected:
         ASSERT_NE(boton, nullptr);
         QTest::mouseClick(boton, Qt::LeftButton);
         ASSERT_EQ(F_MANDAOPCION(), kListaSaldosClientes);
+        test::EsperarLecturas();
     }
     int filaDelCliente() const
     {
@@ -97,6 +99,7 @@ TEST_F(Ventanas, EnterAbreElEstadoDeCuentaConSuGraficaYDobleClicNoDuplica)
     grid->setFocus();
     grid->SetCurCell(f, QStringLiteral("NOMBRE"));
     QTest::keyClick(grid, Qt::Key_Return);
+    test::EsperarLecturas();
     auto ventanas = ventana->findChildren<VentanaEstadoCuenta *>();
     ASSERT_EQ(ventanas.size(), 1);
     VentanaEstadoCuenta *e = ventanas.first();
@@ -144,11 +147,13 @@ TEST_F(Ventanas, EnterAbreElEstadoDeCuentaConSuGraficaYDobleClicNoDuplica)
 TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
 {
     auto *e = AbrirEstadoCuenta(cliente, ventana.get());
+    test::EsperarLecturas();
     auto *desde = e->findChild<QDateEdit *>(QStringLiteral("DtpDesde"));
     auto *hasta = e->findChild<QDateEdit *>(QStringLiteral("DtpHasta"));
     desde->setDate(hoy.addDays(-25));
     hasta->setDate(hoy.addDays(-15));
     QTest::mouseClick(e->findChild<QPushButton *>(QStringLiteral("CmdConsultar")), Qt::LeftButton);
+    test::EsperarLecturas();
     ASSERT_EQ(e->GridMovimientos()->RowCount(), 2);
     EXPECT_EQ(
         e->findChild<QLabel *>(QStringLiteral("LblSaldoAnterior"))->text(),
@@ -204,6 +209,7 @@ TEST_F(Ventanas, OtroRangoConSaldoAnteriorYExportarPorElSeam)
 TEST_F(Ventanas, InicioMuestraLasCifrasYLasBarrasPorMes)
 {
     QTest::mouseClick(ventana->findChild<QToolButton *>(QStringLiteral("CmdHome")), Qt::LeftButton);
+    test::EsperarLecturas();
     EXPECT_EQ(ventana->findChild<QLabel *>(QStringLiteral("LblTotalSaldos"))->text(), QStringLiteral("$6.20"));
     EXPECT_EQ(ventana->findChild<QLabel *>(QStringLiteral("LblClientesConSaldo"))->text(), QStringLiteral("1"));
 
@@ -237,6 +243,7 @@ class InicioSinMonedero : public sx::test::PruebaEmpresaSinMonedero {};
 TEST_F(InicioSinMonedero, SinMonederoNoHayCifrasNiMensajes)
 {
     Principal ventana;
+    test::EsperarLecturas();
     EXPECT_EQ(ventana.findChild<QLabel *>(QStringLiteral("LblTotalSaldos"))->text(), QStringLiteral("—"));
     EXPECT_TRUE(ventana.GraficaMeses()->chart()->series().isEmpty());
     EXPECT_TRUE(mensajes->mostrados.isEmpty()) << mensajes->textos().join(u'|').toStdString();
@@ -279,6 +286,7 @@ protected:
     VentanaEstadoCuenta *abrir()
     {
         auto *e = AbrirEstadoCuenta(cliente, ventana.get());
+        test::EsperarLecturas();
         e->activateWindow();
         QApplication::setActiveWindow(e);
         EXPECT_TRUE(QTest::qWaitForWindowActive(e));
@@ -299,6 +307,7 @@ TEST_F(EnEspanol, EjesYCalendarioEnEspanolAunqueElSistemaNoLoEste)
     desde->setDate(QDate(2020, 12, 1));
     desde->setFocus();
     QTest::keyClick(desde, Qt::Key_Return);
+    test::EsperarLecturas();
     EXPECT_EQ(e->Cuenta().Desde(), QDate(2020, 12, 1));
     EXPECT_EQ(e->Cuenta().Hasta(), QDate(2021, 3, 31));
 
@@ -329,6 +338,7 @@ TEST_F(EnEspanol, EjesYCalendarioEnEspanolAunqueElSistemaNoLoEste)
 
     // The home view's months too.
     ventana->MostrarInicio();
+    test::EsperarLecturas();
     auto *ejeMeses = qobject_cast<QBarCategoryAxis *>(ventana->GraficaMeses()->chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(ejeMeses, nullptr);
     static const QRegularExpression mesEspanol(
@@ -397,6 +407,7 @@ TEST_F(EnEspanol, ExportarTrasCambiarLasFechasEscribeLoQueSeMuestra)
     const QString ruta = dir.filePath(QStringLiteral("estado.csv"));
     mensajes->archivos.enqueue(ruta);
     QTest::mouseClick(e->findChild<QPushButton *>(QStringLiteral("CmdExportar")), Qt::LeftButton);
+    test::EsperarLecturas();
     Grid *movs = e->GridMovimientos();
     ASSERT_EQ(movs->RowCount(), 3);
     QFile f(ruta);
@@ -415,6 +426,7 @@ TEST_F(EnEspanol, ExportarTrasCambiarLasFechasEscribeLoQueSeMuestra)
     hasta->setFocus();
     hasta->setDate(hoy.addDays(-15));
     movs->setFocus();
+    test::EsperarLecturas();
     EXPECT_EQ(e->Cuenta().Hasta(), hoy.addDays(-15));
     EXPECT_EQ(movs->RowCount(), 2);
 }
@@ -473,6 +485,7 @@ TEST_F(EnEspanol, CadaVentanaEnSuTamanoMinimoSeMuestraEnteraYCabeEn1024x600)
     const QSize pantalla(1024, 570); // 600 less a title bar
     // The home view, then a list.
     ventana->MostrarInicio();
+    test::EsperarLecturas();
     QStringList fallas = test::SolapamientosEnMinimo(ventana.get());
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join(u'\n').toStdString();
     EXPECT_TRUE(pantalla.expandedTo(ventana->size()) == pantalla) << ventana->width() << "x" << ventana->height();
@@ -496,6 +509,7 @@ TEST_F(EnEspanol, LaCasaLimpiaElTituloYLaBarraDeEstado)
     mostrarSaldos();
     ASSERT_FALSE(panel("Panel2").isEmpty());
     QTest::mouseClick(ventana->findChild<QToolButton *>(QStringLiteral("CmdHome")), Qt::LeftButton);
+    test::EsperarLecturas();
     EXPECT_EQ(panel("LblSystem"), QStringLiteral("Sistema de Saldexa"));
     EXPECT_EQ(panel("Panel1"), QString());
     EXPECT_EQ(panel("Panel2"), QString());
@@ -504,6 +518,7 @@ TEST_F(EnEspanol, LaCasaLimpiaElTituloYLaBarraDeEstado)
 TEST_F(EnEspanol, ElPunteroSobreUnaBarraMuestraSuMesYSuImporte)
 {
     ventana->MostrarInicio();
+    test::EsperarLecturas();
     QChart *grafica = ventana->GraficaMeses()->chart();
     auto *barras = qobject_cast<QBarSeries *>(grafica->series().value(0));
     ASSERT_NE(barras, nullptr);
@@ -529,6 +544,7 @@ class InicioSinMovimientos : public sx::test::PruebaEmpresa {};
 TEST_F(InicioSinMovimientos, LaGraficaVaciaLoDiceYNoTieneEjes)
 {
     Principal ventana;
+    test::EsperarLecturas();
     EXPECT_EQ(ventana.GraficaMeses()->chart()->title(), QStringLiteral("Sin movimientos"));
     EXPECT_TRUE(ventana.GraficaMeses()->chart()->series().isEmpty());
     EXPECT_TRUE(ventana.GraficaMeses()->chart()->axes().isEmpty());
