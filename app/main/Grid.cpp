@@ -16,7 +16,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <numeric>
 #include <optional>
+#include <utility>
 
 namespace sx {
 
@@ -24,14 +26,46 @@ namespace {
 constexpr int kAnchoPredeterminado = 80;
 
 // Spanish order: "Álvarez" before "Méndez"; case and accents only break ties.
+QCollator nuevoCollator()
+{
+    QCollator x(QLocale(QLocale::Spanish, QLocale::Mexico));
+    x.setCaseSensitivity(Qt::CaseInsensitive);
+    return x;
+}
+
+// The window's thread's one collator (a collator is not shared across threads).
 const QCollator &collator()
 {
-    static const QCollator c = [] {
-        QCollator x(QLocale(QLocale::Spanish, QLocale::Mexico));
-        x.setCaseSensitivity(Qt::CaseInsensitive);
-        return x;
-    }();
+    static const QCollator c = nuevoCollator();
     return c;
+}
+
+// A text cell's sort key: blanks first, then numbers by value, then text.
+struct ClaveTexto {
+    bool vacia = true;
+    bool esNumero = false;
+    double numero = 0;
+    std::optional<QCollatorSortKey> texto;
+};
+
+ClaveTexto claveTexto(const QCollator &c, const QString &t, const QVariant &v)
+{
+    ClaveTexto k;
+    k.vacia = t.isEmpty();
+    if (k.vacia)
+        return k;
+    k.esNumero = NumeroGrid(v, &k.numero);
+    k.texto = c.sortKey(t);
+    return k;
+}
+
+int compararTexto(const ClaveTexto &a, const ClaveTexto &b)
+{
+    if (a.vacia || b.vacia)
+        return a.vacia == b.vacia ? 0 : (a.vacia ? -1 : 1);
+    if (a.esNumero && b.esNumero)
+        return a.numero < b.numero ? -1 : (a.numero > b.numero ? 1 : 0);
+    return a.texto->compare(*b.texto);
 }
 
 } // namespace
@@ -601,6 +635,33 @@ void Grid::SortRows(int col, bool desc)
     aplicarOrden();
 }
 
+void Grid::AddRowsEnOrden(const QVector<QVariantList> &filas, int col, bool desc)
+{
+    if (!colValida(col) || RowCount() > 0) {
+        AddRows(filas);
+        return;
+    }
+    orden_ = {{col, desc}};
+    horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const std::vector<Orden> orden = std::exchange(orden_, {});
+    AddRows(filas);
+    orden_ = orden;
+}
+
+std::vector<int> OrdenTextos(const QStringList &textos)
+{
+    const QCollator c = nuevoCollator();
+    std::vector<ClaveTexto> claves;
+    claves.reserve(textos.size());
+    for (const QString &t : textos)
+        claves.push_back(claveTexto(c, t, t));
+    std::vector<int> orden(textos.size());
+    std::iota(orden.begin(), orden.end(), 0);
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&claves](int a, int b) { return compararTexto(claves[a], claves[b]) < 0; });
+    return orden;
+}
+
 void Grid::SetHeaderSort(bool activo)
 {
     ordenEncabezado_ = activo;
@@ -616,12 +677,8 @@ void Grid::aplicarOrden()
         CancelEdit();
     // Each row's keys are made once: a collation key per text, the number,
     // the date; the sort then only compares them.
-    struct Clave {
-        bool vacia = true;
-        bool esNumero = false;
-        double numero = 0;
+    struct Clave : ClaveTexto {
         QDate fecha;
-        std::optional<QCollatorSortKey> texto;
     };
     const int n = RowCount();
     std::vector<std::vector<Clave>> claves(orden_.size(), std::vector<Clave>(n));
@@ -630,15 +687,10 @@ void Grid::aplicarOrden()
         const bool fechas = EsFormatoFecha(modelo_->columnas()[c].formato);
         for (int f = 0; f < n; ++f) {
             Clave &clave = claves[k][f];
-            const QString t = modelo_->texto(f, c);
-            clave.vacia = t.isEmpty();
-            if (clave.vacia)
-                continue;
             const QVariant &v = modelo_->valor(f, c);
-            if (fechas)
+            static_cast<ClaveTexto &>(clave) = claveTexto(collator(), modelo_->texto(f, c), v);
+            if (fechas && !clave.vacia)
                 clave.fecha = FechaGrid(v);
-            clave.esNumero = NumeroGrid(v, &clave.numero);
-            clave.texto = collator().sortKey(t);
         }
     }
     modelo_->ordenar([this, &claves](int a, int b) {
@@ -646,14 +698,10 @@ void Grid::aplicarOrden()
             const Clave &ca = claves[k][a];
             const Clave &cb = claves[k][b];
             int cmp = 0;
-            if (ca.vacia || cb.vacia)
-                cmp = ca.vacia == cb.vacia ? 0 : (ca.vacia ? -1 : 1); // blanks first
-            else if (ca.fecha.isValid() && cb.fecha.isValid())
+            if (!ca.vacia && !cb.vacia && ca.fecha.isValid() && cb.fecha.isValid())
                 cmp = ca.fecha < cb.fecha ? -1 : (cb.fecha < ca.fecha ? 1 : 0);
-            else if (ca.esNumero && cb.esNumero)
-                cmp = ca.numero < cb.numero ? -1 : (ca.numero > cb.numero ? 1 : 0);
             else
-                cmp = ca.texto->compare(*cb.texto);
+                cmp = compararTexto(ca, cb);
             if (cmp != 0)
                 return orden_[k].desc ? cmp > 0 : cmp < 0;
         }

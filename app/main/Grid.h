@@ -190,6 +190,14 @@ public:
     // (the stored sort text stays as it was). Numbers compare as numbers, dates
     // as dates, text in Spanish order with case and accents ignored.
     void SortRows(int col, bool desc = false);
+    // The one column the rows keep their order by (0: none, or several) and its direction.
+    int SortCol() const { return orden_.size() == 1 ? orden_.front().col : 0; }
+    bool IsSorted() const { return !orden_.empty(); }
+    bool SortDesc() const { return !orden_.empty() && orden_.front().desc; }
+    // Appends rows that already stand in the order SortRows(col, desc) would
+    // give them (made by OrdenTextos away from the window's thread) and keeps
+    // that order without sorting again. Only into an empty grid.
+    void AddRowsEnOrden(const QVector<QVariantList> &filas, int col, bool desc = false);
     // A click on a column header sorts by it; a second click reverses the order.
     void SetHeaderSort(bool activo);
     bool HeaderSort() const { return ordenEncabezado_; }
@@ -273,5 +281,10 @@ private:
     bool mantenerEditor_ = false;
     bool confirmado_ = false;
 };
+
+// The positions of textos in the order a text column of the grid sorts them
+// ascending (blanks first, numbers by value, other text in Spanish order with
+// case and accents ignored; ties keep their place). Safe on any thread.
+std::vector<int> OrdenTextos(const QStringList &textos);
 
 } // namespace sx

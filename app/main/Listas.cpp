@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "main/Listas.h"
 
+#include <numeric>
+
 #include "db/Sentencias.h"
 #include "main/ConfigGrid.h"
 #include "main/Grid.h"
@@ -155,31 +157,77 @@ void CargarListaSaldosClientes(Grid *grid)
     cargarLista(grid, kListaSaldosClientes);
 }
 
+bool ListaSaldosPorNombre(const Grid *grid, bool nueva)
+{
+    // A fresh list without a stored order goes by name; one the grid keeps by name stays so.
+    const int col = grid->ColIndex(QStringLiteral("NOMBRE"));
+    if (nueva && grid->SortText().isEmpty())
+        return col > 0;
+    return col > 0 && grid->SortCol() == col && !grid->SortDesc();
+}
+
+QStringList ColumnasGrid(const Grid *grid)
+{
+    QStringList claves;
+    for (int c = 1; grid && c <= grid->ColCount(); ++c)
+        claves << grid->ColKey(c);
+    return claves;
+}
+
+CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre)
+{
+    const QStringList claves = {QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
+                                QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")};
+    QVector<int> colDe(columnas.size());
+    for (int c = 0; c < columnas.size(); ++c)
+        colDe[c] = claves.indexOf(columnas[c]);
+    std::vector<int> orden;
+    if (porNombre) {
+        QStringList nombres;
+        nombres.reserve(filas.size());
+        for (const SaldoCliente &s : filas)
+            nombres << s.nombre;
+        orden = OrdenTextos(nombres);
+    } else {
+        orden.resize(filas.size());
+        std::iota(orden.begin(), orden.end(), 0);
+    }
+    CeldasSaldos r;
+    r.porNombre = porNombre;
+    r.celdas.reserve(filas.size());
+    for (const int i : orden) {
+        const SaldoCliente &s = filas[i];
+        const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
+                                    s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
+        QVariantList fila;
+        fila.reserve(columnas.size());
+        for (int c = 0; c < columnas.size(); ++c)
+            fila << (colDe[c] >= 0 ? valores[colDe[c]] : QVariant());
+        r.celdas << fila;
+        r.total += s.saldo;
+    }
+    return r;
+}
+
+void LlenarListaSaldosClientes(Grid *grid, const CeldasSaldos &celdas)
+{
+    if (!grid)
+        return;
+    grid->RemoveAllRows();
+    // A header clicked while the rows were made wins over their name order.
+    const int col = grid->ColIndex(QStringLiteral("NOMBRE"));
+    if (celdas.porNombre && (!grid->IsSorted() || (grid->SortCol() == col && !grid->SortDesc())))
+        grid->AddRowsEnOrden(celdas.celdas, col);
+    else
+        grid->AddRows(celdas.celdas);
+}
+
 void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre)
 {
     if (!grid)
         return;
-    const int ncols = grid->ColCount();
-    const QStringList claves = {QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
-                                QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")};
-    QVector<int> colDe(ncols);
-    for (int c = 0; c < ncols; ++c)
-        colDe[c] = claves.indexOf(grid->ColKey(c + 1));
-    QVector<QVariantList> lista;
-    lista.reserve(filas.size());
-    for (const SaldoCliente &s : filas) {
-        const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
-                                    s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
-        QVariantList fila;
-        fila.reserve(ncols);
-        for (int c = 0; c < ncols; ++c)
-            fila << (colDe[c] >= 0 ? valores[colDe[c]] : QVariant());
-        lista << fila;
-    }
-    grid->RemoveAllRows();
-    grid->AddRows(lista);
-    if (porNombre && !lista.isEmpty() && grid->SortText().isEmpty())
-        grid->SortRows(grid->ColIndex(QStringLiteral("NOMBRE")));
+    LlenarListaSaldosClientes(grid,
+                              PrepararListaSaldos(filas, ColumnasGrid(grid), ListaSaldosPorNombre(grid, porNombre)));
 }
 
 qint64 TotalSaldosLista(const Grid *grid)

@@ -7,6 +7,9 @@
 // Deletes and refreshes touch the grid only while the main window shows the
 // list of their table (F_MANDAOPCION); the grid argument may be nullptr.
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <QVector>
 
 namespace sx {
@@ -39,6 +42,24 @@ void CargarListaSaldosClientes(Grid *grid);
 // the grid holds (a header the user clicked). Values stay raw: the amount
 // with a point, the date ISO.
 void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre);
+
+// The same rows made ready away from the window's thread, so the window only
+// puts them in: the cells in the order of the grid's columns and, when asked,
+// already in the grid's name order; their total in cents.
+struct CeldasSaldos {
+    QVector<QVariantList> celdas;
+    bool porNombre = false; // in the order SortRows on NOMBRE gives
+    qint64 total = 0;
+};
+CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre);
+// Whether the list's rows go in by name: a fresh list (nueva) without a stored
+// order, or one the grid keeps by name alone.
+bool ListaSaldosPorNombre(const Grid *grid, bool nueva);
+// The grid's column keys, in order, for PrepararListaSaldos.
+QStringList ColumnasGrid(const Grid *grid);
+// Fills the grid with them: in name order when they come so (a fresh list
+// without a stored order, or a list kept by name); in the grid's own order else.
+void LlenarListaSaldosClientes(Grid *grid, const CeldasSaldos &celdas);
 // Sum of the SALDO column of the balances list, in cents.
 qint64 TotalSaldosLista(const Grid *grid);
 

@@ -28,7 +28,8 @@ struct RespuestaSaldos {
     QDate dia;      // the day the figures stand at
     bool ok = false;
     QString error;
-    QVector<SaldoCliente> filas;
+    QStringList columnas; // the grid's columns the cells were made for
+    CeldasSaldos celdas;
 };
 
 void Principal::cargarSaldos()
@@ -42,15 +43,25 @@ void Principal::cargarSaldos()
     panel1_->setText(QStringLiteral("Leyendo los saldos..."));
     panel2_->clear();
     const QDate dia = std::min(diaSaldos_, hoy);
+    // The cells, their name order and the total are made on the worker too:
+    // at a big shop's size they, not the reading, held the window.
+    const QStringList columnas = ColumnasGrid(grid_);
+    const bool porNombre = ListaSaldosPorNombre(grid_, saldosNuevos_);
     lecturaLista_->Iniciar<RespuestaSaldos>(
-        [cadena, al, dia] {
+        [cadena, al, dia, columnas, porNombre] {
             RespuestaSaldos r;
             r.cadena = cadena;
             r.al = al;
             r.dia = dia;
+            r.columnas = columnas;
             OrigenLectura origen = OrigenLectura::Fondo(cadena);
-            r.ok = LeerSaldosClientes(r.filas, al, origen);
+            // Sorted here, in the grid's order: the database's sort of every customer cost more.
+            QVector<SaldoCliente> filas;
+            r.ok = LeerSaldosClientes(filas, al, origen, false);
             r.error = origen.error;
+            if (r.ok)
+                r.celdas = PrepararListaSaldos(filas, columnas, porNombre);
+            // The rows read go here: freeing them is work too.
             return r;
         },
         [this](const RespuestaSaldos &r) { mostrarSaldos(r); });
@@ -61,17 +72,23 @@ void Principal::mostrarSaldos(const RespuestaSaldos &r)
     // Another company was opened meanwhile: this answer is not about it.
     if (r.cadena != db::F_CadenaConexion(db::BD_EMPRESA) || clave_ != kListaSaldosClientes)
         return;
+    // The columns changed while the worker read (another layout stored):
+    // cells made for other columns are not put in; the list is read again.
+    if (r.ok && r.columnas != ColumnasGrid(grid_)) {
+        cargarSaldos();
+        return;
+    }
     grid_->SuspendDrawing();
     grid_->RemoveAllRows();
     if (r.ok) {
-        LlenarListaSaldosClientes(grid_, r.filas, saldosNuevos_);
+        LlenarListaSaldosClientes(grid_, r.celdas);
         saldosNuevos_ = false;
     }
     diaMostrado_ = r.dia;
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));
     panel2_->setText((r.al.isValid() ? QStringLiteral("Total de saldos al %1: ").arg(TextoFechaPantalla(r.al))
                                      : QStringLiteral("Total de saldos: "))
-                     + TextoDinero(TotalSaldosLista(grid_)));
+                     + TextoDinero(r.ok ? r.celdas.total : 0));
     if (!clienteVolver_.isEmpty()) {
         const int fila = grid_->FindRow(QStringLiteral("CLIENTE_ID"), clienteVolver_);
         if (fila > 0)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "monedero/Movimientos.h"
 
+#include <algorithm>
+
 #include "db/LiteralesSql.h"
 #include "db/Sentencias.h"
 #include "schema/Instalador.h"
@@ -206,15 +208,15 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
     return LeerSaldosClientes(filas, al, pantalla);
 }
 
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen)
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre)
 {
     filas.clear();
     db::Conexion c;
     if (!conectar(c, origen))
         return false;
-    return recorrer(c,
+    const bool ok = recorrer(c,
                     (al.isValid() ? ConsultaSaldosAl(al) : ConsultaSaldosClientes())
-                        + QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID"),
+                        + (porNombre ? QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID") : QString()),
                     [&](const db::Recordset &rs) {
                         SaldoCliente s;
                         s.clienteId = static_cast<int>(rs.campo(QStringLiteral("CLIENTE_ID")).aEntero());
@@ -225,6 +227,10 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLec
                         filas.append(s);
                     },
                     origen);
+    if (ok && !porNombre)
+        std::sort(filas.begin(), filas.end(),
+                  [](const SaldoCliente &a, const SaldoCliente &b) { return a.clienteId < b.clienteId; });
+    return ok;
 }
 
 QString CsvSaldos(const QVector<SaldoCliente> &filas)

@@ -79,7 +79,9 @@ QString ConsultaSaldosAl(const QDate &dia);
 // In name order; with al, the balances at the end of that day. False when the
 // database could not be read (the message has been shown).
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al = {});
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen);
+// porNombre false: in customer number order (the database sorts nothing; a
+// window that sorts the rows itself asks for this).
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre = true);
 QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------

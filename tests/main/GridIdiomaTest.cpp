@@ -72,6 +72,38 @@ TEST_F(GridIdioma, OrdenEspanolNumerosComoNumerosYFechasComoFechas)
                            "29/10/2026"}));
 }
 
+// Rows ordered away from the window's thread (OrdenTextos) and put in as they
+// are stand exactly where the grid's own sort puts them: blanks, numbers,
+// accents, case and ties (which keep their place) included.
+TEST_F(GridIdioma, ElOrdenHechoFueraDelGridEsElDelGrid)
+{
+    const QStringList textos = {"Méndez", "zapata", "", "Álvarez", "10", "9", "mónica", "Ñandú", "Nuñez",
+                                "alba",   "ALBA",   "Oscar", "",  "méndez", "2x", "Z", "ñandu", "Alba"};
+    Grid g;
+    g.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
+    g.AddCol(QStringLiteral("N"), QStringLiteral("N"), 40);
+    QVector<QVariantList> filas;
+    for (int i = 0; i < textos.size(); ++i)
+        filas << QVariantList{textos[i], QString::number(i)};
+    g.AddRows(filas);
+    g.SortRows(1);
+    const QStringList delGrid = columna(g, 2);
+
+    const std::vector<int> orden = sx::OrdenTextos(textos);
+    QVector<QVariantList> ordenadas;
+    for (const int i : orden)
+        ordenadas << filas[i];
+    Grid h;
+    h.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
+    h.AddCol(QStringLiteral("N"), QStringLiteral("N"), 40);
+    h.AddRowsEnOrden(ordenadas, 1);
+    EXPECT_EQ(columna(h, 2), delGrid);
+    // The order is kept for later fills, as SortRows keeps its own.
+    EXPECT_EQ(h.SortCol(), 1);
+    EXPECT_FALSE(h.SortDesc());
+    EXPECT_EQ(h.horizontalHeader()->sortIndicatorSection(), 0);
+}
+
 TEST_F(GridIdioma, TecleoAnticipadoSinAcentosNiMayusculas)
 {
     struct Caso {
