@@ -176,9 +176,9 @@ Principal::~Principal()
 {
     // The base class closes the window after this body: the focus leaving a
     // date box then emits editingFinished into a window already half gone.
+    // (The calendar's pop-up is a window of its own that may already be gone;
+    // its clicks only queue work on this window, which its end cancels.)
     saldosAl_->disconnect(this);
-    if (QCalendarWidget *cal = saldosAl_->calendarWidget())
-        cal->disconnect(this);
     mesTotal_->disconnect(this);
     // Answers still to come are dropped before any control they would fill goes.
     delete lecturaLista_;
