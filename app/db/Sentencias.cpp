@@ -74,19 +74,19 @@ QString primerValor(Recordset &rs, const QString &campo) noexcept
     return {};
 }
 
-} // namespace
-
-bool F_ConectarBD(Conexion &c, short destino, bool conTransaccion)
+// Opens c on cadena, with a transaction when asked. On failure falla holds
+// the engine's text and no attachment of ours is left open.
+bool abrir(Conexion &c, const QString &cadena, bool conTransaccion, QString &falla)
 {
     if (c.abierta()) {
         // Someone else's connection: its target and transaction stay as they are.
-        F_TraducirError(kYaAbierta);
+        falla = kYaAbierta;
         return false;
     }
     bool abiertaAqui = false;
     try {
         comoDbError([&] {
-            c.setConnectionString(F_CadenaConexion(destino));
+            c.setConnectionString(cadena);
             c.abrir();
             abiertaAqui = true;
             if (conTransaccion)
@@ -94,11 +94,22 @@ bool F_ConectarBD(Conexion &c, short destino, bool conTransaccion)
         });
         return true;
     } catch (const DbError &e) {
-        F_TraducirError(e.descripcion);
+        falla = e.descripcion;
         if (abiertaAqui)
             cerrarEnSilencio(c); // no attachment left behind when only the transaction failed
         return false;
     }
+}
+
+} // namespace
+
+bool F_ConectarBD(Conexion &c, short destino, bool conTransaccion)
+{
+    QString falla;
+    if (abrir(c, F_CadenaConexion(destino), conTransaccion, falla))
+        return true;
+    F_TraducirError(falla);
+    return false;
 }
 
 bool F_EjecutarSQL(Conexion &c, const QString &sql, Recordset *rs, bool silencioso)
@@ -199,26 +210,15 @@ QString F_ObtenerDato(const QString &sql, const QString &campo)
 
 bool ConectarEnSilencio(Conexion &c, const QString &cadena, QString *error)
 {
-    if (c.abierta()) {
-        if (error)
-            *error = kYaAbierta;
-        return false;
-    }
-    try {
-        comoDbError([&] {
-            c.setConnectionString(cadena);
-            c.abrir();
-        });
+    QString falla;
+    if (abrir(c, cadena, false, falla))
         return true;
-    } catch (const DbError &e) {
-        if (error) {
-            *error = TraducirError(e.descripcion);
-            if (error->isEmpty())
-                *error = QStringLiteral("No se pudo abrir la base de datos de la empresa.");
-        }
-        cerrarEnSilencio(c);
-        return false;
+    if (error) {
+        *error = TraducirError(falla);
+        if (error->isEmpty())
+            *error = QStringLiteral("No se pudo abrir la base de datos de la empresa.");
     }
+    return false;
 }
 
 bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString *error)

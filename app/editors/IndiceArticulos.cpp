@@ -296,10 +296,6 @@ bool AntesQue(const T *a, const T *b, std::string_view ta, std::string_view tb)
     return r != 0 ? r < 0 : a->id < b->id;
 }
 
-} // namespace
-
-namespace {
-
 // The first eight bytes of a text padded with blanks, as one number: most
 // comparisons of the sort end on it without touching the texts.
 quint64 Prefijo(std::string_view t)
@@ -349,6 +345,26 @@ void Bloque(const std::vector<const T *> &v, Texto texto, std::string &bloque, s
 
 } // namespace
 
+void IndiceArticulos::Texto::Poner(const QString &texto, const QString &minusculas)
+{
+    const QByteArray o = texto.toUtf8(), m = minusculas.toUtf8();
+    datos.assign(o.constData(), static_cast<size_t>(o.size()));
+    datos.push_back('\0');
+    datos.append(m.constData(), static_cast<size_t>(m.size()));
+    corte = static_cast<std::uint32_t>(o.size());
+}
+
+// The orders of the name and key lists: the database's text order, ties by id.
+bool IndiceArticulos::antesPorNombre(const Articulo *x, const Articulo *y)
+{
+    return AntesQue(x, y, x->nombre.original(), y->nombre.original());
+}
+
+bool IndiceArticulos::antesPorClave(const Clave *x, const Clave *y)
+{
+    return AntesQue(x, y, x->clave.original(), y->clave.original());
+}
+
 void IndiceArticulos::ordenarTodo()
 {
     porNombre_.clear();
@@ -377,11 +393,7 @@ void IndiceArticulos::ponerArticulo(qint32 id, const QString &nombre, const QStr
         quitarArticulo(id);
     Articulo &a = articulos_[id];
     a.id = id;
-    const QByteArray o = nombre.toUtf8(), m = minusculas.toUtf8();
-    a.nombre.datos.assign(o.constData(), static_cast<size_t>(o.size()));
-    a.nombre.datos.push_back('\0');
-    a.nombre.datos.append(m.constData(), static_cast<size_t>(m.size()));
-    a.nombre.corte = static_cast<std::uint32_t>(o.size());
+    a.nombre.Poner(nombre, minusculas);
     if (unidadNula) {
         a.unidad = -1;
     } else {
@@ -393,10 +405,7 @@ void IndiceArticulos::ponerArticulo(qint32 id, const QString &nombre, const QStr
         a.unidad = *u;
     }
     if (enOrden) {
-        const auto donde =
-            std::upper_bound(porNombre_.begin(), porNombre_.end(), &a, [](const Articulo *x, const Articulo *y) {
-                return AntesQue(x, y, x->nombre.original(), y->nombre.original());
-            });
+        const auto donde = std::upper_bound(porNombre_.begin(), porNombre_.end(), &a, antesPorNombre);
         minNombre_.insert(minNombre_.begin() + (donde - porNombre_.begin()), a.nombre.minusculas());
         porNombre_.insert(donde, &a);
     }
@@ -408,9 +417,7 @@ void IndiceArticulos::quitarArticulo(qint32 id)
     if (it == articulos_.end())
         return;
     const Articulo *a = &it->second;
-    auto donde = std::lower_bound(porNombre_.begin(), porNombre_.end(), a, [](const Articulo *x, const Articulo *y) {
-        return AntesQue(x, y, x->nombre.original(), y->nombre.original());
-    });
+    auto donde = std::lower_bound(porNombre_.begin(), porNombre_.end(), a, antesPorNombre);
     if (donde != porNombre_.end() && *donde == a) {
         minNombre_.erase(minNombre_.begin() + (donde - porNombre_.begin()));
         porNombre_.erase(donde);
@@ -428,17 +435,11 @@ void IndiceArticulos::ponerClave(qint32 id, qint32 articuloId, qint32 rol, const
     k.id = id;
     k.articuloId = articuloId;
     k.rol = rol;
-    const QByteArray o = clave.toUtf8(), m = minusculas.toUtf8();
-    k.clave.datos.assign(o.constData(), static_cast<size_t>(o.size()));
-    k.clave.datos.push_back('\0');
-    k.clave.datos.append(m.constData(), static_cast<size_t>(m.size()));
-    k.clave.corte = static_cast<std::uint32_t>(o.size());
+    k.clave.Poner(clave, minusculas);
     std::vector<qint32> &lista = clavesDe_[articuloId];
     if (enOrden) {
         lista.insert(std::lower_bound(lista.begin(), lista.end(), id), id);
-        const auto donde = std::upper_bound(porClave_.begin(), porClave_.end(), &k, [](const Clave *x, const Clave *y) {
-            return AntesQue(x, y, x->clave.original(), y->clave.original());
-        });
+        const auto donde = std::upper_bound(porClave_.begin(), porClave_.end(), &k, antesPorClave);
         minClave_.insert(minClave_.begin() + (donde - porClave_.begin()), k.clave.minusculas());
         porClave_.insert(donde, &k);
     } else {
@@ -452,9 +453,7 @@ void IndiceArticulos::quitarClave(qint32 id)
     if (it == claves_.end())
         return;
     const Clave *k = &it->second;
-    auto donde = std::lower_bound(porClave_.begin(), porClave_.end(), k, [](const Clave *x, const Clave *y) {
-        return AntesQue(x, y, x->clave.original(), y->clave.original());
-    });
+    auto donde = std::lower_bound(porClave_.begin(), porClave_.end(), k, antesPorClave);
     if (donde != porClave_.end() && *donde == k) {
         minClave_.erase(minClave_.begin() + (donde - porClave_.begin()));
         porClave_.erase(donde);

@@ -85,6 +85,7 @@ private:
         std::uint32_t corte = 0;
         std::string_view original() const { return {datos.data(), corte}; }
         std::string_view minusculas() const { return {datos.data() + corte + 1, datos.size() - corte - 1}; }
+        void Poner(const QString &texto, const QString &minusculas);
     };
     struct Articulo {
         qint32 id = 0;
@@ -105,6 +106,8 @@ private:
     };
     static Marca LeerMarca(db::Conexion &c);
 
+    static bool antesPorNombre(const Articulo *x, const Articulo *y);
+    static bool antesPorClave(const Clave *x, const Clave *y);
     void ponerArticulo(qint32 id, const QString &nombre, const QString &minusculas, const QString &unidad,
                        bool unidadNula);
     void quitarArticulo(qint32 id);

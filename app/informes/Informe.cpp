@@ -53,11 +53,7 @@ public:
         qreal y = encabezado(true);
         y = cabeceraTabla(y);
         if (inf_.filas.isEmpty() && !inf_.sinFilas.isEmpty()) {
-            if (p_) {
-                p_->setFont(fTabla_);
-                p_->setPen(kTinta);
-                p_->drawText(QRectF(0, y, ancho_, altoFila_), Qt::AlignCenter, inf_.sinFilas);
-            }
+            escribir(fTabla_, kTinta, QRectF(0, y, ancho_, altoFila_), Qt::AlignCenter, inf_.sinFilas);
             y += altoFila_;
             raya(y, kRaya);
         }
@@ -83,14 +79,11 @@ public:
             for (const LineaInforme &l : inf_.cierre)
                 anchoValor = std::max(anchoValor, fm.horizontalAdvance(l.valor));
             for (const LineaInforme &l : inf_.cierre) {
-                if (p_) {
-                    p_->setFont(l.negrita ? fTextoNegrita_ : fTexto_);
-                    p_->setPen(kTinta);
-                    p_->drawText(QRectF(0, y, ancho_ - anchoValor - mm(4), altoLinea),
-                                 Qt::AlignRight | Qt::AlignVCenter, l.etiqueta);
-                    p_->drawText(QRectF(ancho_ - anchoValor, y, anchoValor, altoLinea),
-                                 Qt::AlignRight | Qt::AlignVCenter, l.valor);
-                }
+                const QFont &fuente = l.negrita ? fTextoNegrita_ : fTexto_;
+                escribir(fuente, kTinta, QRectF(0, y, ancho_ - anchoValor - mm(4), altoLinea),
+                         Qt::AlignRight | Qt::AlignVCenter, l.etiqueta);
+                escribir(fuente, kTinta, QRectF(ancho_ - anchoValor, y, anchoValor, altoLinea),
+                         Qt::AlignRight | Qt::AlignVCenter, l.valor);
                 y += altoLinea;
             }
         }
@@ -113,6 +106,16 @@ public:
 private:
     qreal mm(qreal v) const { return MmEnPixeles(disp_, v); }
     qreal limite() const { return alto_ - altoPie_; }
+
+    // Text in a box; only when painting (the counting pass only measures).
+    void escribir(const QFont &fuente, const QColor &color, const QRectF &r, int alineacion, const QString &texto)
+    {
+        if (!p_)
+            return;
+        p_->setFont(fuente);
+        p_->setPen(color);
+        p_->drawText(r, alineacion, texto);
+    }
 
     void raya(qreal y, const QColor &color, qreal grosorMm = 0.2)
     {
@@ -272,24 +275,18 @@ private:
             if (l.valor.isEmpty()) {
                 const QFontMetricsF &f = l.negrita ? fmNegrita : fm;
                 const QRectF r = f.boundingRect(QRectF(0, y, ancho_, alto_), Qt::TextWordWrap, l.etiqueta);
-                if (p_) {
-                    p_->setFont(l.negrita ? fTextoNegrita_ : fTexto_);
-                    p_->setPen(kTinta);
-                    p_->drawText(QRectF(0, y, ancho_, r.height()), Qt::TextWordWrap, l.etiqueta);
-                }
+                escribir(l.negrita ? fTextoNegrita_ : fTexto_, kTinta, QRectF(0, y, ancho_, r.height()),
+                         Qt::TextWordWrap, l.etiqueta);
                 y += r.height() + mm(1);
                 continue;
             }
             const QFontMetricsF &fv = l.negrita ? fmNegrita : fm;
             const QRectF r = fv.boundingRect(QRectF(xValor, y, ancho_ - xValor, alto_), Qt::TextWordWrap, l.valor);
             const qreal alto = std::max(r.height(), fmNegrita.height());
-            if (p_) {
-                p_->setPen(kTinta);
-                p_->setFont(fTextoNegrita_);
-                p_->drawText(QRectF(0, y, anchoEtiqueta, fmNegrita.height()), Qt::AlignLeft, l.etiqueta);
-                p_->setFont(l.negrita ? fTextoNegrita_ : fTexto_);
-                p_->drawText(QRectF(xValor, y, ancho_ - xValor, alto), Qt::TextWordWrap, l.valor);
-            }
+            escribir(fTextoNegrita_, kTinta, QRectF(0, y, anchoEtiqueta, fmNegrita.height()), Qt::AlignLeft,
+                     l.etiqueta);
+            escribir(l.negrita ? fTextoNegrita_ : fTexto_, kTinta, QRectF(xValor, y, ancho_ - xValor, alto),
+                     Qt::TextWordWrap, l.valor);
             y += alto + mm(1);
         }
         return y;
@@ -301,18 +298,10 @@ private:
         if (primera) {
             const QFontMetricsF fe(fEmpresa_, &disp_);
             const QFontMetricsF ft(fTitulo_, &disp_);
-            if (p_) {
-                p_->setPen(kTinta);
-                p_->setFont(fEmpresa_);
-                p_->drawText(QRectF(0, y, ancho_, fe.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             fe.elidedText(inf_.empresa, Qt::ElideRight, ancho_));
-            }
+            escribir(fEmpresa_, kTinta, QRectF(0, y, ancho_, fe.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fe.elidedText(inf_.empresa, Qt::ElideRight, ancho_));
             y += fe.height() + mm(1);
-            if (p_) {
-                p_->setPen(kAzul);
-                p_->setFont(fTitulo_);
-                p_->drawText(QRectF(0, y, ancho_, ft.height()), Qt::AlignLeft | Qt::AlignVCenter, inf_.titulo);
-            }
+            escribir(fTitulo_, kAzul, QRectF(0, y, ancho_, ft.height()), Qt::AlignLeft | Qt::AlignVCenter, inf_.titulo);
             y += ft.height() + mm(1.5);
             raya(y, kAzul, 0.5);
             y += mm(3);
@@ -322,24 +311,15 @@ private:
         // The next pages: the title and the company on one line, then what the report is about.
         const QFontMetricsF ft(fTituloBreve_, &disp_);
         const QFontMetricsF fm(fTexto_, &disp_);
-        if (p_) {
-            p_->setPen(kAzul);
-            p_->setFont(fTituloBreve_);
-            p_->drawText(QRectF(0, y, ancho_, ft.height()), Qt::AlignLeft | Qt::AlignVCenter, inf_.titulo);
-            const qreal anchoTitulo = ft.horizontalAdvance(inf_.titulo) + mm(6);
-            p_->setPen(kTinta);
-            p_->setFont(fTexto_);
-            p_->drawText(QRectF(anchoTitulo, y, ancho_ - anchoTitulo, ft.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         fm.elidedText(inf_.empresa, Qt::ElideRight, ancho_ - anchoTitulo));
-        }
+        escribir(fTituloBreve_, kAzul, QRectF(0, y, ancho_, ft.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 inf_.titulo);
+        const qreal anchoTitulo = ft.horizontalAdvance(inf_.titulo) + mm(6);
+        escribir(fTexto_, kTinta, QRectF(anchoTitulo, y, ancho_ - anchoTitulo, ft.height()),
+                 Qt::AlignRight | Qt::AlignVCenter, fm.elidedText(inf_.empresa, Qt::ElideRight, ancho_ - anchoTitulo));
         y += ft.height() + mm(1);
         if (!inf_.continuacion.isEmpty()) {
-            if (p_) {
-                p_->setPen(kTinta);
-                p_->setFont(fTexto_);
-                p_->drawText(QRectF(0, y, ancho_, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                             fm.elidedText(inf_.continuacion, Qt::ElideRight, ancho_));
-            }
+            escribir(fTexto_, kTinta, QRectF(0, y, ancho_, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fm.elidedText(inf_.continuacion, Qt::ElideRight, ancho_));
             y += fm.height() + mm(1);
         }
         raya(y, kAzul, 0.3);
@@ -353,11 +333,10 @@ private:
         const qreal y = alto_ - altoPie_ + mm(2);
         raya(y, kRaya);
         const QRectF r(0, y + mm(0.8), ancho_, altoPie_ - mm(2.8));
-        p_->setFont(fPie_);
-        p_->setPen(kTinta);
-        p_->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Impreso el ") + inf_.impreso.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-        p_->drawText(r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1 de %2").arg(pagina_).arg(total_));
+        escribir(fPie_, kTinta, r, Qt::AlignLeft | Qt::AlignVCenter,
+                 QStringLiteral("Impreso el ") + inf_.impreso.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        escribir(fPie_, kTinta, r, Qt::AlignRight | Qt::AlignVCenter,
+                 QStringLiteral("Página %1 de %2").arg(pagina_).arg(total_));
     }
 
     qreal nuevaPagina()
