@@ -171,6 +171,10 @@ void DibujarGraficaSaldo(QPainter &p, const QRectF &marco, const QVector<PuntoSa
         linea.lineTo(xx, y(puntos[i - 1].saldo / 100.0));
         linea.lineTo(xx, y(puntos[i].saldo / 100.0));
     }
+    // The last balance holds to the end of the range (a statement without an
+    // end date ends today, after its last movement).
+    if (x(hasta) > linea.currentPosition().x())
+        linea.lineTo(x(hasta), y(puntos.last().saldo / 100.0));
     QPainterPath relleno = linea;
     relleno.lineTo(linea.currentPosition().x(), y(0));
     relleno.lineTo(x(puntos.first().fecha), y(0));

@@ -104,6 +104,30 @@ TEST(Grafica, ElSaldoEnEscalonesQueSeSostienenHastaElSiguienteMovimiento)
     EXPECT_NEAR(cincuenta, (cero + cien) / 2.0, 4);
 }
 
+// One day of movements in a longer range: its balance is drawn to the range's
+// end, not as a dot on that day.
+TEST(Grafica, ElUltimoSaldoSeSostieneHastaElFinDelRango)
+{
+    const QDate d0(2026, 1, 1);
+    QImage imagen(900, 420, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        DibujarGraficaSaldo(p, QRectF(0, 0, imagen.width(), imagen.height()), {{d0, 10820}}, {}, d0.addDays(14),
+                            QStringLiteral("$"));
+    }
+    const QVector<int> alto = alturasDeLaLinea(imagen);
+    int columnas = 0, menor = 1 << 20, mayor = -1;
+    for (const int a : alto)
+        if (a >= 0) {
+            ++columnas;
+            menor = std::min(menor, a);
+            mayor = std::max(mayor, a);
+        }
+    EXPECT_GT(columnas, 600) << "the balance is not drawn across the range";
+    EXPECT_LE(mayor - menor, 3) << "one balance, one level";
+}
+
 TEST(Grafica, SinPuntosNoHayLinea)
 {
     QImage imagen(600, 300, QImage::Format_RGB32);
