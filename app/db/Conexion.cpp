@@ -133,8 +133,9 @@ struct Conexion::Impl {
             throw DbError(0, QStringLiteral("La conexión no está abierta."), kFuenteConexion);
     }
 
-    // Runs one statement in `t`; fills rs when given (all rows fetched).
-    void correr(Transaccion &t, const QString &sql, Recordset *rs)
+    // Runs one statement in `t`; fills rs when given (all rows fetched), or
+    // hands each row to cadaFila as it is fetched.
+    void correr(Transaccion &t, const QString &sql, Recordset *rs, const Conexion::LectorFilas *cadaFila = nullptr)
     {
         Sentencia s(db.handle());
         const QByteArray texto = sql.toUtf8();
@@ -174,13 +175,21 @@ struct Conexion::Impl {
         if (seleccion) {
             isc_dsql_execute(st, t.handle(), s.handle(), static_cast<unsigned short>(dialecto), nullptr);
             comprobar(st);
+            QVector<Valor> valores;
             for (;;) {
                 const ISC_STATUS r = isc_dsql_fetch(st, s.handle(), static_cast<unsigned short>(dialecto), da);
                 if (r == 100)
                     break;
                 comprobar(st);
-                if (rs)
+                if (cadaFila) {
+                    // One buffer for every row: nothing is kept but what the reader takes.
+                    valores.resize(da->sqld);
+                    for (int i = 0; i < da->sqld; ++i)
+                        valores[i] = leerValor(da->sqlvar[i], db.handle(), t.handle());
+                    (*cadaFila)(valores);
+                } else if (rs) {
                     filas << fila();
+                }
             }
         } else if (da->sqld > 0) {
             // A procedure with outputs (or DML with RETURNING) gives exactly one row.
@@ -196,18 +205,18 @@ struct Conexion::Impl {
             rs->llenar(std::move(nombres), std::move(filas));
     }
 
-    void ejecutar(const QString &sql, Recordset *rs)
+    void ejecutar(const QString &sql, Recordset *rs, const Conexion::LectorFilas *cadaFila = nullptr)
     {
         exigirAbierta();
         if (tr.valido()) {
-            correr(tr, sql, rs);
+            correr(tr, sql, rs, cadaFila);
             return;
         }
         // Without an explicit transaction each statement commits on its own.
         Transaccion propia;
         propia.iniciar(db.handle(), sinEspera);
         Recordset temporal;
-        correr(propia, sql, rs ? &temporal : nullptr);
+        correr(propia, sql, rs ? &temporal : nullptr, cadaFila);
         propia.confirmar();
         if (rs)
             *rs = std::move(temporal);
@@ -309,6 +318,8 @@ void Conexion::setIsolationLevel(int nivel) { p->nivel = nivel; }
 void Conexion::ejecutar(const QString &sql) { p->ejecutar(sql, nullptr); }
 
 void Conexion::consultar(const QString &sql, Recordset &rs) { p->ejecutar(sql, &rs); }
+
+void Conexion::recorrer(const QString &sql, const LectorFilas &cadaFila) { p->ejecutar(sql, nullptr, &cadaFila); }
 
 void CrearBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
 {

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 namespace sx::db {
@@ -49,6 +51,11 @@ public:
     // Runs a query and fetches all rows into rs (a procedure with outputs gives
     // one row; a statement that returns no rows leaves rs open and empty).
     void consultar(const QString &sql, Recordset &rs);
+    // Runs a query and hands each row's values, in column order, to cadaFila
+    // as it is fetched, keeping none: a big read is not held twice. What
+    // cadaFila throws ends the read and reaches the caller.
+    using LectorFilas = std::function<void(const QVector<Valor> &)>;
+    void recorrer(const QString &sql, const LectorFilas &cadaFila);
 
 private:
     struct Impl;

@@ -39,11 +39,18 @@ QString NumeroSql(float valor)
 
 QString ImporteSql(qint64 centavos)
 {
+    // Written digit by digit: a big list formats one per row.
     const qint64 a = centavos < 0 ? -centavos : centavos;
-    return QStringLiteral("%1%2.%3")
-        .arg(centavos < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
+    const int resto = static_cast<int>(a % 100);
+    QString t;
+    t.reserve(24);
+    if (centavos < 0)
+        t += QLatin1Char('-');
+    t += QString::number(a / 100);
+    t += QLatin1Char('.');
+    t += QLatin1Char(static_cast<char>('0' + resto / 10));
+    t += QLatin1Char(static_cast<char>('0' + resto % 10));
+    return t;
 }
 
 } // namespace sx::db

@@ -238,4 +238,19 @@ bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString
     }
 }
 
+bool RecorrerEnSilencio(Conexion &c, const QString &sql, const Conexion::LectorFilas &cadaFila, QString *error)
+{
+    try {
+        comoDbError([&] {
+            c.setIsolationLevel(256);
+            c.recorrer(sql, cadaFila);
+        });
+        return true;
+    } catch (const DbError &e) {
+        if (error)
+            *error = textoFallaConsulta(e);
+        return false;
+    }
+}
+
 } // namespace sx::db

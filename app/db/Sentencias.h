@@ -44,5 +44,8 @@ QString F_ObtenerDato(const QString &sql, const QString &campo);
 bool ConectarEnSilencio(Conexion &c, const QString &cadena, QString *error);
 // Runs a query into rs. On failure error holds the text F_EjecutarSQL would show.
 bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString *error);
+// The same, each row handed to cadaFila as it is fetched (Conexion::recorrer);
+// a DbError cadaFila throws is a failure too.
+bool RecorrerEnSilencio(Conexion &c, const QString &sql, const Conexion::LectorFilas &cadaFila, QString *error);
 
 } // namespace sx::db

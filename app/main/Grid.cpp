@@ -6,7 +6,6 @@
 #include "main/TextosConfigGrid.h"
 #include "ui/Entrada.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -16,58 +15,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 
-#include <numeric>
-#include <optional>
 #include <utility>
 
 namespace sx {
 
 namespace {
 constexpr int kAnchoPredeterminado = 80;
-
-// Spanish order: "Álvarez" before "Méndez"; case and accents only break ties.
-QCollator nuevoCollator()
-{
-    QCollator x(QLocale(QLocale::Spanish, QLocale::Mexico));
-    x.setCaseSensitivity(Qt::CaseInsensitive);
-    return x;
-}
-
-// The window's thread's one collator (a collator is not shared across threads).
-const QCollator &collator()
-{
-    static const QCollator c = nuevoCollator();
-    return c;
-}
-
-// A text cell's sort key: blanks first, then numbers by value, then text.
-struct ClaveTexto {
-    bool vacia = true;
-    bool esNumero = false;
-    double numero = 0;
-    std::optional<QCollatorSortKey> texto;
-};
-
-ClaveTexto claveTexto(const QCollator &c, const QString &t, const QVariant &v)
-{
-    ClaveTexto k;
-    k.vacia = t.isEmpty();
-    if (k.vacia)
-        return k;
-    k.esNumero = NumeroGrid(v, &k.numero);
-    k.texto = c.sortKey(t);
-    return k;
-}
-
-int compararTexto(const ClaveTexto &a, const ClaveTexto &b)
-{
-    if (a.vacia || b.vacia)
-        return a.vacia == b.vacia ? 0 : (a.vacia ? -1 : 1);
-    if (a.esNumero && b.esNumero)
-        return a.numero < b.numero ? -1 : (a.numero > b.numero ? 1 : 0);
-    return a.texto->compare(*b.texto);
-}
-
 } // namespace
 
 Grid::Grid(QWidget *parent) : QTableView(parent)
@@ -602,111 +555,6 @@ QString Grid::ColLayout() const
         partes << QStringLiteral("%1:%2:%3").arg(ColKey(col)).arg(ColWidth(col)).arg(ColVisible(col) ? 1 : 0);
     }
     return partes.join(QLatin1Char(','));
-}
-
-bool Grid::SetSortText(const QString &texto)
-{
-    const auto entradas = LeerTextoOrden(texto);
-    if (!entradas)
-        return false;
-    std::vector<Orden> orden;
-    for (const EntradaOrden &e : *entradas) {
-        const int col = ColIndex(e.key);
-        if (col > 0)
-            orden.push_back({col, e.desc});
-    }
-    orden_ = std::move(orden);
-    ordenTexto_ = texto.trimmed();
-    if (orden_.empty())
-        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    else
-        horizontalHeader()->setSortIndicator(orden_.front().col - 1,
-                                             orden_.front().desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-    aplicarOrden();
-    return true;
-}
-
-void Grid::SortRows(int col, bool desc)
-{
-    if (!colValida(col))
-        return;
-    orden_ = {{col, desc}};
-    horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-    aplicarOrden();
-}
-
-void Grid::AddRowsEnOrden(const QVector<QVariantList> &filas, int col, bool desc)
-{
-    if (!colValida(col) || RowCount() > 0) {
-        AddRows(filas);
-        return;
-    }
-    orden_ = {{col, desc}};
-    horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-    const std::vector<Orden> orden = std::exchange(orden_, {});
-    AddRows(filas);
-    orden_ = orden;
-}
-
-std::vector<int> OrdenTextos(const QStringList &textos)
-{
-    const QCollator c = nuevoCollator();
-    std::vector<ClaveTexto> claves;
-    claves.reserve(textos.size());
-    for (const QString &t : textos)
-        claves.push_back(claveTexto(c, t, t));
-    std::vector<int> orden(textos.size());
-    std::iota(orden.begin(), orden.end(), 0);
-    std::stable_sort(orden.begin(), orden.end(),
-                     [&claves](int a, int b) { return compararTexto(claves[a], claves[b]) < 0; });
-    return orden;
-}
-
-void Grid::SetHeaderSort(bool activo)
-{
-    ordenEncabezado_ = activo;
-    horizontalHeader()->setSectionsClickable(activo);
-    horizontalHeader()->setSortIndicatorShown(activo);
-}
-
-void Grid::aplicarOrden()
-{
-    if (orden_.empty() || RowCount() < 2)
-        return;
-    if (editor_)
-        CancelEdit();
-    // Each row's keys are made once: a collation key per text, the number,
-    // the date; the sort then only compares them.
-    struct Clave : ClaveTexto {
-        QDate fecha;
-    };
-    const int n = RowCount();
-    std::vector<std::vector<Clave>> claves(orden_.size(), std::vector<Clave>(n));
-    for (size_t k = 0; k < orden_.size(); ++k) {
-        const int c = orden_[k].col - 1;
-        const bool fechas = EsFormatoFecha(modelo_->columnas()[c].formato);
-        for (int f = 0; f < n; ++f) {
-            Clave &clave = claves[k][f];
-            const QVariant &v = modelo_->valor(f, c);
-            static_cast<ClaveTexto &>(clave) = claveTexto(collator(), modelo_->texto(f, c), v);
-            if (fechas && !clave.vacia)
-                clave.fecha = FechaGrid(v);
-        }
-    }
-    modelo_->ordenar([this, &claves](int a, int b) {
-        for (size_t k = 0; k < orden_.size(); ++k) {
-            const Clave &ca = claves[k][a];
-            const Clave &cb = claves[k][b];
-            int cmp = 0;
-            if (!ca.vacia && !cb.vacia && ca.fecha.isValid() && cb.fecha.isValid())
-                cmp = ca.fecha < cb.fecha ? -1 : (cb.fecha < ca.fecha ? 1 : 0);
-            else
-                cmp = compararTexto(ca, cb);
-            if (cmp != 0)
-                return orden_[k].desc ? cmp > 0 : cmp < 0;
-        }
-        return false;
-    });
 }
 
 QRect Grid::CellRect(int fila, int col) const

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace sx {
 
@@ -328,6 +329,14 @@ void ModeloGrid::agregarFilas(std::vector<FilaGrid> &&filas)
         std::move(filas.begin(), filas.end(), std::back_inserter(filas_));
     }
     endInsertRows();
+}
+
+std::vector<FilaGrid> ModeloGrid::reemplazarFilas(std::vector<FilaGrid> &&filas)
+{
+    beginResetModel();
+    std::vector<FilaGrid> viejas = std::exchange(filas_, std::move(filas));
+    endResetModel();
+    return viejas;
 }
 
 void ModeloGrid::quitarFila(int f)

@@ -5,6 +5,7 @@
 
 #include "db/Sentencias.h"
 #include "main/ConfigGrid.h"
+#include "main/EnParalelo.h"
 #include "main/Grid.h"
 #include "main/Principal.h"
 #include "monedero/Movimientos.h"
@@ -194,32 +195,33 @@ CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStri
     }
     CeldasSaldos r;
     r.porNombre = porNombre;
-    r.celdas.reserve(filas.size());
-    for (const int i : orden) {
-        const SaldoCliente &s = filas[i];
-        const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
-                                    s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
-        QVariantList fila;
-        fila.reserve(columnas.size());
-        for (int c = 0; c < columnas.size(); ++c)
-            fila << (colDe[c] >= 0 ? valores[colDe[c]] : QVariant());
-        r.celdas << fila;
+    r.celdas.resize(filas.size());
+    // Each half of the rows on its own thread, into its own cells.
+    QVariantList *celdas = r.celdas.data();
+    EnDosMitades(static_cast<int>(orden.size()), [&](int desde, int hasta) {
+        for (int k = desde; k < hasta; ++k) {
+            const SaldoCliente &s = filas[orden[k]];
+            const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
+                                        s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
+            QVariantList &fila = celdas[k];
+            fila.reserve(columnas.size());
+            for (int c = 0; c < columnas.size(); ++c)
+                fila << (colDe[c] >= 0 ? valores[colDe[c]] : QVariant());
+        }
+    });
+    for (const SaldoCliente &s : filas)
         r.total += s.saldo;
-    }
     return r;
 }
 
-void LlenarListaSaldosClientes(Grid *grid, const CeldasSaldos &celdas)
+void LlenarListaSaldosClientes(Grid *grid, CeldasSaldos &&celdas)
 {
     if (!grid)
         return;
-    grid->RemoveAllRows();
     // A header clicked while the rows were made wins over their name order.
     const int col = grid->ColIndex(QStringLiteral("NOMBRE"));
-    if (celdas.porNombre && (!grid->IsSorted() || (grid->SortCol() == col && !grid->SortDesc())))
-        grid->AddRowsEnOrden(celdas.celdas, col);
-    else
-        grid->AddRows(celdas.celdas);
+    const bool enOrden = celdas.porNombre && (!grid->IsSorted() || (grid->SortCol() == col && !grid->SortDesc()));
+    grid->ReplaceRows(std::move(celdas.celdas), enOrden ? col : 0);
 }
 
 void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre)

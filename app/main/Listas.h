@@ -59,7 +59,7 @@ bool ListaSaldosPorNombre(const Grid *grid, bool nueva);
 QStringList ColumnasGrid(const Grid *grid);
 // Fills the grid with them: in name order when they come so (a fresh list
 // without a stored order, or a list kept by name); in the grid's own order else.
-void LlenarListaSaldosClientes(Grid *grid, const CeldasSaldos &celdas);
+void LlenarListaSaldosClientes(Grid *grid, CeldasSaldos &&celdas);
 // Sum of the SALDO column of the balances list, in cents.
 qint64 TotalSaldosLista(const Grid *grid);
 

@@ -96,7 +96,7 @@ private:
     void crearControles();
     void crearInicio();
     void cargarSaldos();
-    void mostrarSaldos(const RespuestaSaldos &r);
+    void mostrarSaldos(RespuestaSaldos &r);
     void mostrarCifras(const RespuestaCifras &r);
 
     Grid *grid_ = nullptr;

@@ -64,10 +64,10 @@ void Principal::cargarSaldos()
             // The rows read go here: freeing them is work too.
             return r;
         },
-        [this](const RespuestaSaldos &r) { mostrarSaldos(r); });
+        [this](RespuestaSaldos &r) { mostrarSaldos(r); });
 }
 
-void Principal::mostrarSaldos(const RespuestaSaldos &r)
+void Principal::mostrarSaldos(RespuestaSaldos &r)
 {
     // Another company was opened meanwhile: this answer is not about it.
     if (r.cadena != db::F_CadenaConexion(db::BD_EMPRESA) || clave_ != kListaSaldosClientes)
@@ -79,10 +79,12 @@ void Principal::mostrarSaldos(const RespuestaSaldos &r)
         return;
     }
     grid_->SuspendDrawing();
-    grid_->RemoveAllRows();
     if (r.ok) {
-        LlenarListaSaldosClientes(grid_, r.celdas);
+        // The cells are moved in: copying them, and freeing the old rows here, held the window.
+        LlenarListaSaldosClientes(grid_, std::move(r.celdas));
         saldosNuevos_ = false;
+    } else {
+        grid_->RemoveAllRows();
     }
     diaMostrado_ = r.dia;
     panel1_->setText(kTextoRegistros + QString::number(grid_->RowCount()));

@@ -30,9 +30,10 @@ public:
 
     // Starts leer on a worker and returns the request's number. When it ends,
     // aplicar gets its result on this object's thread, unless a later Iniciar
-    // or Descartar came in between.
+    // or Descartar came in between. The result is aplicar's own: it may move
+    // parts of it away instead of copying them.
     template <class R>
-    int Iniciar(std::function<R()> leer, std::function<void(const R &)> aplicar)
+    int Iniciar(std::function<R()> leer, std::function<void(R &)> aplicar)
     {
         const int numero = ++actual_;
         auto promesa = std::make_shared<QPromise<R>>();
@@ -42,7 +43,8 @@ public:
             terminar();
             if (numero != actual_ || vigilante->future().resultCount() == 0)
                 return; // stale or never answered: dropped
-            aplicar(vigilante->future().result());
+            R resultado = vigilante->future().takeResult();
+            aplicar(resultado);
             emit aplicada(numero);
         });
         vigilante->setFuture(promesa->future());

@@ -8,11 +8,18 @@
 #include "schema/Instalador.h"
 #include "ui/Mensajes.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <cmath>
+#include <vector>
 
 namespace sx {
 
 namespace {
+
+// The Julian day of 17/11/1858, the day the database counts dates from.
+constexpr qint64 kDiaJulianoBase = 2400001;
 
 // NUMERIC(15,2) values reach us as exact decimals; through a double and back
 // they stay exact well beyond any wallet amount.
@@ -90,6 +97,85 @@ ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64
     if (!conLinea)
         return abono > cargo ? ClaseMovto::PagoDevuelto : ClaseMovto::PagoMonedero;
     return tipoDocto == QLatin1String("D") ? ClaseMovto::Devolucion : ClaseMovto::Venta;
+}
+
+// Today's balances of the listed customers, in number order, from plain
+// scans joined here: at a big shop's size the database's join (an index
+// lookup per customer for the balance and another for the type's name) cost
+// more than the scans. Cents and days come as integers, with nothing to parse.
+// Each scan is a statement of its own: a customer added between them shows no
+// balance yet, as it would a moment earlier.
+bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura &origen)
+{
+    QHash<int, QString> tipos;
+    QSet<int> tiposMonedero;
+    struct Saldo {
+        int id;
+        qint64 saldo;
+        int dia; // days since 17/11/1858; -1: no movement
+    };
+    std::vector<Saldo> saldos;
+    struct Cliente {
+        int id;
+        QString nombre;
+        int tipo;
+    };
+    std::vector<Cliente> clientes;
+    const auto entero = [](const db::Valor &v) { return static_cast<int>(v.aEntero()); };
+    QString error;
+    const bool ok =
+        db::RecorrerEnSilencio(
+            c,
+            QStringLiteral("SELECT T.TIPO_CLIENTE_ID, T.NOMBRE, IIF(K.TIPO_CLIENTE_ID IS NULL, 0, 1) "
+                           "FROM TIPOS_CLIENTES T LEFT JOIN KVR_TIPOS_CLIENTES K ON (K.TIPO_CLIENTE_ID = T.TIPO_CLIENTE_ID)"),
+            [&](const QVector<db::Valor> &v) {
+                tipos.insert(entero(v[0]), v[1].aTexto().trimmed());
+                if (v[2].aEntero() == 1)
+                    tiposMonedero.insert(entero(v[0]));
+            },
+            &error)
+        && db::RecorrerEnSilencio(
+            c,
+            QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO * 100 AS BIGINT), "
+                           "COALESCE(CAST(FECHA_ULT_MOVTO - DATE '1858-11-17' AS INTEGER), -1) FROM KVR_MONEDERO_SALDOS"),
+            [&](const QVector<db::Valor> &v) { saldos.push_back({entero(v[0]), v[1].aEntero(), entero(v[2])}); },
+            &error)
+        && db::RecorrerEnSilencio(
+            c, QStringLiteral("SELECT CLIENTE_ID, NOMBRE, COALESCE(TIPO_CLIENTE_ID, 0) FROM CLIENTES"),
+            [&](const QVector<db::Valor> &v) {
+                clientes.push_back({entero(v[0]), v[1].aTexto().trimmed(), entero(v[2])});
+            },
+            &error);
+    if (!ok) {
+        if (!origen.cadena.isEmpty())
+            origen.error = error;
+        else if (origen.avisar)
+            MsgBox(error, Icono::Error, Botones::Aceptar, kTituloComun);
+        return false;
+    }
+    std::sort(saldos.begin(), saldos.end(), [](const Saldo &a, const Saldo &b) { return a.id < b.id; });
+    std::sort(clientes.begin(), clientes.end(), [](const Cliente &a, const Cliente &b) { return a.id < b.id; });
+    // The wallet's customers: a wallet type, or movements of their own.
+    filas.reserve(static_cast<int>(clientes.size()));
+    auto s = saldos.cbegin();
+    for (Cliente &k : clientes) {
+        while (s != saldos.cend() && s->id < k.id)
+            ++s;
+        const bool conSaldo = s != saldos.cend() && s->id == k.id;
+        if (!(conSaldo && s->dia >= 0) && !tiposMonedero.contains(k.tipo))
+            continue;
+        SaldoCliente f;
+        f.clienteId = k.id;
+        f.nombre = std::move(k.nombre);
+        f.tipo = tipos.value(k.tipo);
+        if (conSaldo) {
+            f.saldo = s->saldo;
+            if (s->dia >= 0)
+                f.ultimoMovto = QDate::fromJulianDay(kDiaJulianoBase + s->dia);
+        }
+        filas.append(std::move(f));
+    }
+    return true;
 }
 
 } // namespace
@@ -214,6 +300,8 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLec
     db::Conexion c;
     if (!conectar(c, origen))
         return false;
+    if (!al.isValid() && !porNombre)
+        return leerSaldosHoy(c, filas, origen);
     const bool ok = recorrer(c,
                     (al.isValid() ? ConsultaSaldosAl(al) : ConsultaSaldosClientes())
                         + (porNombre ? QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID") : QString()),

@@ -179,6 +179,11 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
     sx::test::DatosErp erp(sx::test::DatosErp::Datos::SinEjemplo);
     ASSERT_TRUE(erp.valido()) << erp.error().toStdString();
     const QString ruta = erp.rutaEmpresa();
+    // SALDEXA_BANCO_CONSERVAR=1 keeps the company, to study its plans afterwards.
+    if (qEnvironmentVariableIntValue("SALDEXA_BANCO_CONSERVAR") == 1) {
+        erp.Conservar();
+        std::printf("Company kept in %s\n", qPrintable(ruta));
+    }
     sx::test::MensajeroGuion mensajes;
     sx::F_ConectarMonedero();
     ASSERT_EQ(mensajes.textos(), QStringList{QStringLiteral("El Saldexa se ha conectado con Microsip.")});

@@ -52,6 +52,8 @@ public:
     QString carpeta() const;            // without the final "/"
     QString rutaEmpresa() const;        // <folder>/DEMO.FDB
     QString rutaConfiguracion() const;  // <folder>/System/Config.fdb
+    // The folder outlives this object (a benchmark's data kept to look at).
+    void Conservar() { dir_.setAutoRemove(false); }
 
 private:
     QTemporaryDir dir_;

@@ -78,7 +78,7 @@ TEST_F(GridIdioma, OrdenEspanolNumerosComoNumerosYFechasComoFechas)
 TEST_F(GridIdioma, ElOrdenHechoFueraDelGridEsElDelGrid)
 {
     const QStringList textos = {"Méndez", "zapata", "", "Álvarez", "10", "9", "mónica", "Ñandú", "Nuñez",
-                                "alba",   "ALBA",   "Oscar", "",  "méndez", "2x", "Z", "ñandu", "Alba"};
+                                "alba",   "ALBA",   "Oscar", "",  "méndez", "2x", "Z", "ñandu", "Alba", "nan", "-3"};
     Grid g;
     g.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
     g.AddCol(QStringLiteral("N"), QStringLiteral("N"), 40);
@@ -102,6 +102,63 @@ TEST_F(GridIdioma, ElOrdenHechoFueraDelGridEsElDelGrid)
     EXPECT_EQ(h.SortCol(), 1);
     EXPECT_FALSE(h.SortDesc());
     EXPECT_EQ(h.horizontalHeader()->sortIndicatorSection(), 0);
+
+    // A list long enough to be ordered in two halves at once: many ties, which
+    // keep their place across the halves' merge.
+    QStringList muchos;
+    QVector<QVariantList> muchasFilas;
+    for (int i = 0; i < 9001; ++i) {
+        muchos << textos[(i * 7) % textos.size()];
+        muchasFilas << QVariantList{muchos.last(), QString::number(i)};
+    }
+    Grid m;
+    m.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
+    m.AddCol(QStringLiteral("N"), QStringLiteral("N"), 40);
+    m.AddRows(muchasFilas);
+    m.SortRows(1);
+    QStringList delOrden;
+    for (const int i : sx::OrdenTextos(muchos))
+        delOrden << QString::number(i);
+    EXPECT_EQ(delOrden, columna(m, 2));
+}
+
+// Rows put in all at once replace every old row: in the order they come when
+// told it is the grid's own, else in the grid's stored order; a short row
+// takes the column defaults, a check box holds 1 or 0 as with AddRows.
+TEST_F(GridIdioma, FilasReemplazadasDeUnaVez)
+{
+    Grid h;
+    h.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
+    h.AddCol(QStringLiteral("N"), QStringLiteral("N"), 40);
+    h.AddCol(QStringLiteral("ACTIVO"), QStringLiteral("Activo"), 40);
+    h.SetColType(3, sx::TipoCelda::Casilla);
+    h.SetColDefault(2, QStringLiteral("0"));
+    h.AddRows({{QStringLiteral("viejo"), QStringLiteral("7"), 1}, {QStringLiteral("otro"), QStringLiteral("8"), 0}});
+
+    const QVector<QVariantList> ordenadas = {{QStringLiteral("Álvarez"), QStringLiteral("3"), true},
+                                             {QStringLiteral("Méndez"), QStringLiteral("1"), QStringLiteral("2")},
+                                             {QStringLiteral("zapata")}};
+    h.ReplaceRows(QVector<QVariantList>(ordenadas), 1);
+    EXPECT_EQ(columna(h, 1), (QStringList{"Álvarez", "Méndez", "zapata"}));
+    EXPECT_EQ(columna(h, 2), (QStringList{"3", "1", "0"}));
+    EXPECT_EQ(h.CellValue(1, 3), QVariant(1));
+    EXPECT_EQ(h.CellValue(2, 3), QVariant(1));
+    EXPECT_EQ(h.CellValue(3, 3), QVariant(0));
+    EXPECT_EQ(h.SortCol(), 1);
+    EXPECT_EQ(h.horizontalHeader()->sortIndicatorSection(), 0);
+
+    // Without an order of their own they take the one the grid keeps.
+    h.SortRows(2, true);
+    h.ReplaceRows(QVector<QVariantList>(ordenadas));
+    EXPECT_EQ(columna(h, 2), (QStringList{"3", "1", "0"}));
+    EXPECT_EQ(columna(h, 1), (QStringList{"Álvarez", "Méndez", "zapata"}));
+    h.SortRows(2);
+    h.ReplaceRows(QVector<QVariantList>(ordenadas));
+    EXPECT_EQ(columna(h, 1), (QStringList{"zapata", "Méndez", "Álvarez"}));
+    EXPECT_EQ(h.SortCol(), 2);
+    // Nothing: every row goes.
+    h.ReplaceRows({});
+    EXPECT_EQ(h.RowCount(), 0);
 }
 
 TEST_F(GridIdioma, TecleoAnticipadoSinAcentosNiMayusculas)

@@ -3,7 +3,10 @@
 // whose ledger was written by the real posting procedures.
 #include "PruebaMovimientos.h"
 
+#include "db/EstadoConexion.h"
 #include "monedero/Movimientos.h"
+
+#include <algorithm>
 
 using namespace sx;
 using sx::test::LeerCsv;
@@ -156,6 +159,36 @@ TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
             EXPECT_FALSE(s.ultimoMovto.isValid());
         }
 
+    // The window's read (plain scans joined in the program) gives the same
+    // rows, also for a customer without a type and a balance row without a
+    // movement (not listed unless of a wallet type).
+    const erpsim::Resultado sinTipo = erpsim::CrearCliente(erp().rutaEmpresa(), QStringLiteral("Sin tipo"), 0);
+    const erpsim::Resultado sinMovto = erpsim::CrearCliente(erp().rutaEmpresa(), QStringLiteral("Sin movimiento"), otroTipo);
+    ASSERT_TRUE(sinTipo.ok && sinMovto.ok);
+    sql(QStringLiteral("UPDATE OR INSERT INTO KVR_MONEDERO_SALDOS (CLIENTE_ID, SALDO, FECHA_ULT_MOVTO) "
+                       "VALUES (%1, -12.34, '2025-02-28')").arg(sinTipo.id));
+    sql(QStringLiteral("UPDATE OR INSERT INTO KVR_MONEDERO_SALDOS (CLIENTE_ID, SALDO, FECHA_ULT_MOVTO) "
+                       "VALUES (%1, 5, NULL)").arg(sinMovto.id));
+    QVector<SaldoCliente> deLaBase, delPrograma;
+    ASSERT_TRUE(LeerSaldosClientes(deLaBase));
+    OrigenLectura fondo = OrigenLectura::Fondo(db::F_CadenaConexion(db::BD_EMPRESA));
+    ASSERT_TRUE(LeerSaldosClientes(delPrograma, {}, fondo, false)) << fondo.error.toStdString();
+    std::sort(deLaBase.begin(), deLaBase.end(),
+              [](const SaldoCliente &a, const SaldoCliente &b) { return a.clienteId < b.clienteId; });
+    ASSERT_EQ(deLaBase.size(), filas.size() + 1);
+    ASSERT_EQ(delPrograma.size(), deLaBase.size());
+    for (int i = 0; i < deLaBase.size(); ++i) {
+        const SaldoCliente &a = deLaBase[i], &b = delPrograma[i];
+        EXPECT_EQ(b.clienteId, a.clienteId);
+        EXPECT_EQ(b.nombre, a.nombre);
+        EXPECT_EQ(b.tipo, a.tipo);
+        EXPECT_EQ(b.saldo, a.saldo) << a.clienteId;
+        EXPECT_EQ(b.ultimoMovto, a.ultimoMovto) << a.clienteId;
+    }
+    EXPECT_TRUE(std::any_of(delPrograma.begin(), delPrograma.end(), [&](const SaldoCliente &s) {
+        return s.clienteId == sinTipo.id && s.saldo == -1234 && s.ultimoMovto == QDate(2025, 2, 28) && s.tipo.isEmpty();
+    }));
+
     const QList<QStringList> csv = LeerCsv(CsvSaldos(filas));
     ASSERT_EQ(csv.size(), filas.size() + 1);
     EXPECT_EQ(csv, saldosEsperadosCsv({{otro.id, 300, hoy.addDays(-3)}}));
@@ -292,6 +325,7 @@ TEST(TextoImporte, PuntoYDosDecimalesConSigno)
     EXPECT_EQ(TextoImporte(0), QStringLiteral("0.00"));
     EXPECT_EQ(TextoImporte(5), QStringLiteral("0.05"));
     EXPECT_EQ(TextoImporte(-1250), QStringLiteral("-12.50"));
+    EXPECT_EQ(TextoImporte(-5), QStringLiteral("-0.05"));
     EXPECT_EQ(TextoImporte(123456789), QStringLiteral("1234567.89"));
 }
 
