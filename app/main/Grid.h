@@ -201,8 +201,8 @@ public:
     // Puts filas in place of every row, moved in rather than copied (each a
     // list of values in column order). With col, they stand in the order
     // SortRows(col, desc) would give them and keep it without sorting again;
-    // without, any stored order is applied. The old rows are freed on a
-    // worker thread: at a big shop's size freeing them held the window.
+    // without, any stored order is applied. Many old rows are freed on a
+    // worker thread (so are RemoveAllRows' and Clear's).
     void ReplaceRows(QVector<QVariantList> &&filas, int col = 0, bool desc = false);
     // A click on a column header sorts by it; a second click reverses the order.
     void SetHeaderSort(bool activo);

@@ -11,8 +11,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -53,6 +55,12 @@ bool comoNumero(const QVariant &v, double *d)
     bool ok = false;
     const QString t = v.toString().trimmed();
     if (t.isEmpty())
+        return false;
+    // Only these can start a number ("inf" and "nan" included); most texts
+    // are names, and a big list asks for each one.
+    const char16_t c = t.front().unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'i' || c == u'I' || c == u'n'
+          || c == u'N'))
         return false;
     *d = QLocale::c().toDouble(t, &ok);
     return ok;
@@ -331,12 +339,26 @@ void ModeloGrid::agregarFilas(std::vector<FilaGrid> &&filas)
     endInsertRows();
 }
 
-std::vector<FilaGrid> ModeloGrid::reemplazarFilas(std::vector<FilaGrid> &&filas)
+namespace {
+
+// Rows gone from the grid are freed on the pool when there are many: at a
+// big shop's size freeing them held the window for tens of milliseconds.
+void soltar(std::vector<FilaGrid> &&filas)
+{
+    if (filas.size() < 1000)
+        return;
+    auto viejas = std::make_shared<std::vector<FilaGrid>>(std::move(filas));
+    QThreadPool::globalInstance()->start([viejas] { viejas->clear(); });
+}
+
+} // namespace
+
+void ModeloGrid::reemplazarFilas(std::vector<FilaGrid> &&filas)
 {
     beginResetModel();
     std::vector<FilaGrid> viejas = std::exchange(filas_, std::move(filas));
     endResetModel();
-    return viejas;
+    soltar(std::move(viejas));
 }
 
 void ModeloGrid::quitarFila(int f)
@@ -351,16 +373,18 @@ void ModeloGrid::quitarFilas()
     if (filas_.empty())
         return;
     beginRemoveRows(QModelIndex(), 0, static_cast<int>(filas_.size()) - 1);
-    filas_.clear();
+    std::vector<FilaGrid> viejas = std::exchange(filas_, {});
     endRemoveRows();
+    soltar(std::move(viejas));
 }
 
 void ModeloGrid::limpiar()
 {
     beginResetModel();
-    filas_.clear();
+    std::vector<FilaGrid> viejas = std::exchange(filas_, {});
     cols_.clear();
     endResetModel();
+    soltar(std::move(viejas));
 }
 
 void ModeloGrid::ordenar(const std::function<bool(int, int)> &menor)

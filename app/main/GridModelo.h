@@ -71,8 +71,9 @@ public:
     void columnaCambiada(int c); // header and cells of column c need a repaint
     int agregarFila();
     void agregarFilas(std::vector<FilaGrid> &&filas);
-    // Every row replaced at once (one reset for the views); returns the old ones.
-    std::vector<FilaGrid> reemplazarFilas(std::vector<FilaGrid> &&filas);
+    // Every row replaced at once (one reset for the views). Many rows going
+    // (here, in quitarFilas or limpiar) are freed on Qt's global thread pool.
+    void reemplazarFilas(std::vector<FilaGrid> &&filas);
     void quitarFila(int f);
     void quitarFilas();
     void limpiar();

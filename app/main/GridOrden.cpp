@@ -11,11 +11,9 @@
 #include <QDate>
 #include <QHeaderView>
 #include <QLocale>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -141,9 +139,7 @@ void Grid::ReplaceRows(QVector<QVariantList> &&filas, int col, bool desc)
         nuevas.push_back(std::move(fila));
     }
     filas.clear();
-    auto viejas = std::make_shared<std::vector<FilaGrid>>(modelo_->reemplazarFilas(std::move(nuevas)));
-    if (!viejas->empty())
-        QThreadPool::globalInstance()->start([viejas] { viejas->clear(); });
+    modelo_->reemplazarFilas(std::move(nuevas));
     if (colValida(col)) {
         orden_ = {{col, desc}};
         horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);

@@ -520,13 +520,22 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDa
     // Up to today the running balances hold the total; a past day's comes from the ledger.
     const bool pasado = al.isValid() && al < hoy;
     cifras.al = pasado ? al : hoy;
+    // Today's figures also count, in the same pass, the customers with a
+    // movement dated after today: without any, the chart's month needs no
+    // correction below.
+    qint64 despuesDeHoy = 1;
     if (!recorrer(c,
                   pasado ? ConsultaTotalSaldosAl(al, conTotalesMes)
                          : QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, "
-                                          "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES FROM KVR_MONEDERO_SALDOS"),
+                                          "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES, "
+                                          "COUNT(IIF(FECHA_ULT_MOVTO > %1, 1, NULL)) AS DESPUES "
+                                          "FROM KVR_MONEDERO_SALDOS")
+                               .arg(db::FechaSql(hoy)),
                   [&](const db::Recordset &rs) {
                       cifras.totalSaldos = Centavos(rs.campo(QStringLiteral("TOTAL")));
                       cifras.clientesConSaldo = static_cast<int>(rs.campo(QStringLiteral("CLIENTES")).aEntero());
+                      if (!pasado)
+                          despuesDeHoy = rs.campo(QStringLiteral("DESPUES")).aEntero();
                   },
                   origen))
         return false;
@@ -568,6 +577,8 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDa
                 .arg(db::FechaSql(primero), db::FechaSql(mesHoy)),
             [&](const db::Recordset &rs) { ponerMes(fechaDe(rs.campo(QStringLiteral("MES"))), rs); }, origen))
         return false;
+    if (despuesDeHoy == 0)
+        return true;
     // A total holds its whole month, so what the ledger dates after hoy in
     // hoy's month comes off again. Only a customer whose last movement is
     // past hoy can have such rows; the outer join keeps the running balances
