@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -339,19 +338,31 @@ void ModeloGrid::agregarFilas(std::vector<FilaGrid> &&filas)
     endInsertRows();
 }
 
-namespace {
-
-// Rows gone from the grid are freed on the pool when there are many: at a
-// big shop's size freeing them held the window for tens of milliseconds.
-void soltar(std::vector<FilaGrid> &&filas)
+void ModeloGrid::soltar(std::vector<FilaGrid> &&filas)
 {
-    if (filas.size() < 1000)
-        return;
-    auto viejas = std::make_shared<std::vector<FilaGrid>>(std::move(filas));
-    QThreadPool::globalInstance()->start([viejas] { viejas->clear(); });
+    constexpr size_t kPocas = 2000;
+    if (filas.size() <= kPocas)
+        return; // freed by the caller, at once
+    papelera_.push_back(std::move(filas));
+    if (!vaciado_) {
+        vaciado_ = new QTimer(this);
+        vaciado_->setInterval(0);
+        connect(vaciado_, &QTimer::timeout, this, &ModeloGrid::vaciarUnPoco);
+    }
+    vaciado_->start();
 }
 
-} // namespace
+void ModeloGrid::vaciarUnPoco()
+{
+    // About a millisecond's worth per pass of the event loop.
+    constexpr size_t kPorVuelta = 2000;
+    std::vector<FilaGrid> &v = papelera_.back();
+    v.resize(v.size() > kPorVuelta ? v.size() - kPorVuelta : 0);
+    if (v.empty())
+        papelera_.pop_back();
+    if (papelera_.empty())
+        vaciado_->stop();
+}
 
 void ModeloGrid::reemplazarFilas(std::vector<FilaGrid> &&filas)
 {
@@ -372,9 +383,9 @@ void ModeloGrid::quitarFilas()
 {
     if (filas_.empty())
         return;
-    beginRemoveRows(QModelIndex(), 0, static_cast<int>(filas_.size()) - 1);
+    beginResetModel();
     std::vector<FilaGrid> viejas = std::exchange(filas_, {});
-    endRemoveRows();
+    endResetModel();
     soltar(std::move(viejas));
 }
 

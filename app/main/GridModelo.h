@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVector>
 #include <functional>
 
@@ -72,7 +73,9 @@ public:
     int agregarFila();
     void agregarFilas(std::vector<FilaGrid> &&filas);
     // Every row replaced at once (one reset for the views). Many rows going
-    // (here, in quitarFilas or limpiar) are freed on Qt's global thread pool.
+    // (here, in quitarFilas or limpiar) are freed a slice at a time when the
+    // window's event loop is idle: freeing 100,000 at once held the window for
+    // tens of milliseconds, and freeing them on another thread held it as long.
     void reemplazarFilas(std::vector<FilaGrid> &&filas);
     void quitarFila(int f);
     void quitarFilas();
@@ -89,9 +92,14 @@ public:
 
 private:
     bool valido(const QModelIndex &i) const;
+    void soltar(std::vector<FilaGrid> &&filas);
+    void vaciarUnPoco();
     Grid *grid_;
     QVector<ColumnaGrid> cols_;
     std::vector<FilaGrid> filas_;
+    // Rows gone from the grid, freed a slice at a time while the window is idle.
+    std::vector<std::vector<FilaGrid>> papelera_;
+    QTimer *vaciado_ = nullptr;
 };
 
 class DelegadoGrid : public QStyledItemDelegate {

@@ -175,7 +175,8 @@ QStringList ColumnasGrid(const Grid *grid)
     return claves;
 }
 
-CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre)
+CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre,
+                                 bool yaOrdenadas)
 {
     const QStringList claves = {QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
                                 QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")};
@@ -183,7 +184,7 @@ CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStri
     for (int c = 0; c < columnas.size(); ++c)
         colDe[c] = claves.indexOf(columnas[c]);
     std::vector<int> orden;
-    if (porNombre) {
+    if (porNombre && !yaOrdenadas) {
         QStringList nombres;
         nombres.reserve(filas.size());
         for (const SaldoCliente &s : filas)

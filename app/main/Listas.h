@@ -51,7 +51,9 @@ struct CeldasSaldos {
     bool porNombre = false; // in the order SortRows on NOMBRE gives
     qint64 total = 0;
 };
-CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre);
+// yaOrdenadas: filas already stand in that order (LeerSaldosClientes with OrdenTextos).
+CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre,
+                                 bool yaOrdenadas = false);
 // Whether the list's rows go in by name: a fresh list (nueva) without a stored
 // order, or one the grid keeps by name alone.
 bool ListaSaldosPorNombre(const Grid *grid, bool nueva);

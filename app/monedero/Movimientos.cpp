@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <cmath>
+#include <future>
+#include <numeric>
 #include <vector>
 
 namespace sx {
@@ -99,13 +101,14 @@ ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64
     return tipoDocto == QLatin1String("D") ? ClaseMovto::Devolucion : ClaseMovto::Venta;
 }
 
-// Today's balances of the listed customers, in number order, from plain
-// scans joined here: at a big shop's size the database's join (an index
-// lookup per customer for the balance and another for the type's name) cost
-// more than the scans. Cents and days come as integers, with nothing to parse.
-// Each scan is a statement of its own: a customer added between them shows no
-// balance yet, as it would a moment earlier.
-bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura &origen)
+// Today's balances of the listed customers from plain scans joined here: at
+// a big shop's size the database's join (an index lookup per customer for the
+// balance and another for the type's name) cost more than the scans. Cents
+// and days come as integers, with nothing to parse. Each scan is a statement
+// of its own: a customer added between them shows no balance yet, as it would
+// a moment earlier. In number order, or in ordenar's order of the names, which
+// runs on a thread of its own while the balances are read.
+bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura &origen, const OrdenNombres &ordenar)
 {
     QHash<int, QString> tipos;
     QSet<int> tiposMonedero;
@@ -117,12 +120,21 @@ bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura 
     std::vector<Saldo> saldos;
     struct Cliente {
         int id;
-        QString nombre;
         int tipo;
+        QString nombre;
     };
     std::vector<Cliente> clientes;
+    QStringList nombres; // in number order: equal names stay in that order
+    const auto enOrden = [&] {
+        std::sort(clientes.begin(), clientes.end(), [](const Cliente &a, const Cliente &b) { return a.id < b.id; });
+        nombres.reserve(static_cast<int>(clientes.size()));
+        for (const Cliente &k : clientes)
+            nombres << k.nombre;
+        return true;
+    };
     const auto entero = [](const db::Valor &v) { return static_cast<int>(v.aEntero()); };
     QString error;
+    std::future<std::vector<int>> orden;
     const bool ok =
         db::RecorrerEnSilencio(
             c,
@@ -135,17 +147,21 @@ bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura 
             },
             &error)
         && db::RecorrerEnSilencio(
+            c, QStringLiteral("SELECT CLIENTE_ID, NOMBRE, COALESCE(TIPO_CLIENTE_ID, 0) FROM CLIENTES"),
+            [&](const QVector<db::Valor> &v) {
+                clientes.push_back({entero(v[0]), entero(v[2]), v[1].aTexto().trimmed()});
+            },
+            &error)
+        && enOrden() && (!ordenar || (orden = std::async(std::launch::async, [&] { return ordenar(nombres); }), true))
+        && db::RecorrerEnSilencio(
             c,
             QStringLiteral("SELECT CLIENTE_ID, CAST(SALDO * 100 AS BIGINT), "
                            "COALESCE(CAST(FECHA_ULT_MOVTO - DATE '1858-11-17' AS INTEGER), -1) FROM KVR_MONEDERO_SALDOS"),
             [&](const QVector<db::Valor> &v) { saldos.push_back({entero(v[0]), v[1].aEntero(), entero(v[2])}); },
-            &error)
-        && db::RecorrerEnSilencio(
-            c, QStringLiteral("SELECT CLIENTE_ID, NOMBRE, COALESCE(TIPO_CLIENTE_ID, 0) FROM CLIENTES"),
-            [&](const QVector<db::Valor> &v) {
-                clientes.push_back({entero(v[0]), v[1].aTexto().trimmed(), entero(v[2])});
-            },
             &error);
+    std::vector<int> porNombre;
+    if (orden.valid())
+        porNombre = orden.get(); // its thread reads nombres: it ends before they go
     if (!ok) {
         if (!origen.cadena.isEmpty())
             origen.error = error;
@@ -153,25 +169,29 @@ bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura 
             MsgBox(error, Icono::Error, Botones::Aceptar, kTituloComun);
         return false;
     }
+    // The scans come in the tables' order (sorting in the database walked an
+    // index to every row): the balances are sorted here and looked up.
     std::sort(saldos.begin(), saldos.end(), [](const Saldo &a, const Saldo &b) { return a.id < b.id; });
-    std::sort(clientes.begin(), clientes.end(), [](const Cliente &a, const Cliente &b) { return a.id < b.id; });
+    if (!ordenar) {
+        porNombre.resize(clientes.size());
+        std::iota(porNombre.begin(), porNombre.end(), 0);
+    }
     // The wallet's customers: a wallet type, or movements of their own.
     filas.reserve(static_cast<int>(clientes.size()));
-    auto s = saldos.cbegin();
-    for (Cliente &k : clientes) {
-        while (s != saldos.cend() && s->id < k.id)
-            ++s;
-        const bool conSaldo = s != saldos.cend() && s->id == k.id;
-        if (!(conSaldo && s->dia >= 0) && !tiposMonedero.contains(k.tipo))
+    for (const int k : porNombre) {
+        const auto it = std::lower_bound(saldos.cbegin(), saldos.cend(), clientes[k].id,
+                                         [](const Saldo &a, int id) { return a.id < id; });
+        const Saldo *saldo = it != saldos.cend() && it->id == clientes[k].id ? &*it : nullptr;
+        if (!(saldo && saldo->dia >= 0) && !tiposMonedero.contains(clientes[k].tipo))
             continue;
         SaldoCliente f;
-        f.clienteId = k.id;
-        f.nombre = std::move(k.nombre);
-        f.tipo = tipos.value(k.tipo);
-        if (conSaldo) {
-            f.saldo = s->saldo;
-            if (s->dia >= 0)
-                f.ultimoMovto = QDate::fromJulianDay(kDiaJulianoBase + s->dia);
+        f.clienteId = clientes[k].id;
+        f.nombre = clientes[k].nombre;
+        f.tipo = tipos.value(clientes[k].tipo);
+        if (saldo) {
+            f.saldo = saldo->saldo;
+            if (saldo->dia >= 0)
+                f.ultimoMovto = QDate::fromJulianDay(kDiaJulianoBase + saldo->dia);
         }
         filas.append(std::move(f));
     }
@@ -296,12 +316,18 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
 
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre)
 {
+    return LeerSaldosClientes(filas, al, origen, porNombre, {});
+}
+
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre,
+                        const OrdenNombres &ordenar)
+{
     filas.clear();
     db::Conexion c;
     if (!conectar(c, origen))
         return false;
     if (!al.isValid() && !porNombre)
-        return leerSaldosHoy(c, filas, origen);
+        return leerSaldosHoy(c, filas, origen, ordenar);
     const bool ok = recorrer(c,
                     (al.isValid() ? ConsultaSaldosAl(al) : ConsultaSaldosClientes())
                         + (porNombre ? QStringLiteral(" ORDER BY C.NOMBRE, C.CLIENTE_ID") : QString()),
@@ -318,6 +344,16 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLec
     if (ok && !porNombre)
         std::sort(filas.begin(), filas.end(),
                   [](const SaldoCliente &a, const SaldoCliente &b) { return a.clienteId < b.clienteId; });
+    if (ok && !porNombre && ordenar) {
+        QStringList nombres;
+        for (const SaldoCliente &f : filas)
+            nombres << f.nombre;
+        QVector<SaldoCliente> enOrden;
+        enOrden.reserve(filas.size());
+        for (const int i : ordenar(nombres))
+            enOrden.append(std::move(filas[i]));
+        filas = std::move(enOrden);
+    }
     return ok;
 }
 
@@ -492,8 +528,21 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar, const QDate &hoy)
     return LeerCifrasMonedero(cifras, pantalla, hoy);
 }
 
-QString ConsultaTotalSaldosAl(const QDate &dia, bool conTotalesMes)
+QString ConsultaTotalSaldosAl(const QDate &dia, bool conTotalesMes, SentidoSaldo sentido)
 {
+    if (conTotalesMes && sentido == SentidoSaldo::DesdeHoy) {
+        // Today's running balances less the months after dia's (their totals)
+        // and the rest of dia's month (its ledger rows).
+        const QDate siguiente = QDate(dia.year(), dia.month(), 1).addMonths(1);
+        return QStringLiteral(
+                   "SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES "
+                   "FROM (SELECT CLIENTE_ID, SUM(IMPORTE) AS SALDO FROM ("
+                   "SELECT CLIENTE_ID, SALDO AS IMPORTE FROM KVR_MONEDERO_SALDOS UNION ALL "
+                   "SELECT CLIENTE_ID, PAGOS - ABONOS FROM KVR_MONEDERO_MESES WHERE MES >= %1 UNION ALL "
+                   "SELECT CLIENTE_ID, SALIDAS_IMPORTE - ENTRADAS_IMPORTE FROM KVR_MONEDERO_PV "
+                   "WHERE FECHA > %2 AND FECHA < %1) GROUP BY CLIENTE_ID)")
+            .arg(db::FechaSql(siguiente), db::FechaSql(dia));
+    }
     // Whole months come from the monthly totals; only the rows of a month not
     // yet ended by dia are read from the ledger (none when dia ends its month).
     const QDate mes(dia.year(), dia.month(), 1);
@@ -520,12 +569,24 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDa
     // Up to today the running balances hold the total; a past day's comes from the ledger.
     const bool pasado = al.isValid() && al < hoy;
     cifras.al = pasado ? al : hoy;
+    SentidoSaldo sentido = SentidoSaldo::DesdeElInicio;
+    if (pasado && conTotalesMes) {
+        // Down from today when fewer months lie after al than before it.
+        const auto meses = [](const QDate &a, const QDate &b) { return (b.year() - a.year()) * 12 + b.month() - a.month(); };
+        QDate primero;
+        if (!recorrer(
+                c, QStringLiteral("SELECT MIN(MES) FROM KVR_MONEDERO_MESES"),
+                [&](const db::Recordset &rs) { primero = fechaDe(rs.campo(0)); }, origen))
+            return false;
+        if (primero.isValid() && meses(al, hoy) <= meses(primero, al))
+            sentido = SentidoSaldo::DesdeHoy;
+    }
     // Today's figures also count, in the same pass, the customers with a
     // movement dated after today: without any, the chart's month needs no
     // correction below.
     qint64 despuesDeHoy = 1;
     if (!recorrer(c,
-                  pasado ? ConsultaTotalSaldosAl(al, conTotalesMes)
+                  pasado ? ConsultaTotalSaldosAl(al, conTotalesMes, sentido)
                          : QStringLiteral("SELECT COALESCE(SUM(SALDO), 0) AS TOTAL, "
                                           "COUNT(IIF(SALDO <> 0, 1, NULL)) AS CLIENTES, "
                                           "COUNT(IIF(FECHA_ULT_MOVTO > %1, 1, NULL)) AS DESPUES "

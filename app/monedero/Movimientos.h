@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <vector>
+
 namespace sx::db {
 class Valor;
 }
@@ -82,6 +85,12 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al = {});
 // porNombre false: in customer number order (the database sorts nothing; a
 // window that sorts the rows itself asks for this).
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre = true);
+// How a window orders names: the positions of nombres in its order.
+using OrdenNombres = std::function<std::vector<int>(const QStringList &nombres)>;
+// porNombre false with ordenar: in ordenar's order instead of number order
+// (today's names are ordered on a thread of their own while the balances are read).
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre,
+                        const OrdenNombres &ordenar);
 QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------
@@ -175,8 +184,17 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, bool avisar = true, const QDate 
 // with a balance are those at the end of that day (the monthly totals of the
 // months it ends, that month's ledger rows up to it); the months stay hoy's.
 bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDate &hoy, const QDate &al = {});
+// The two ways to the balances at the end of a past day, equal while the
+// running balances and the monthly totals agree with the ledger (what
+// saldexa-admin verify checks): up through everything before it, or down from
+// today's running balances through what came after it. A reader takes the one
+// with fewer months to read, so a recent day costs little however long the
+// shop's history.
+enum class SentidoSaldo { DesdeElInicio, DesdeHoy };
 // The total and the count of customers with a balance at the end of dia, from
-// the ledger (through the monthly totals when the company keeps them).
-QString ConsultaTotalSaldosAl(const QDate &dia, bool conTotalesMes);
+// the ledger (through the monthly totals when the company keeps them; only
+// then may it go DesdeHoy).
+QString ConsultaTotalSaldosAl(const QDate &dia, bool conTotalesMes,
+                              SentidoSaldo sentido = SentidoSaldo::DesdeElInicio);
 
 } // namespace sx

@@ -159,6 +159,23 @@ TEST_F(GridIdioma, FilasReemplazadasDeUnaVez)
     // Nothing: every row goes.
     h.ReplaceRows({});
     EXPECT_EQ(h.RowCount(), 0);
+
+    // Many rows going are freed a slice at a time later: what stays is untouched.
+    const auto muchas = [](int n, const QString &prefijo) {
+        QVector<QVariantList> f;
+        for (int i = 0; i < n; ++i)
+            f << QVariantList{prefijo + QString::number(i), QString::number(i), 0};
+        return f;
+    };
+    h.ReplaceRows(muchas(5000, QStringLiteral("a")), 2);
+    h.ReplaceRows(muchas(4500, QStringLiteral("b")), 2);
+    h.RemoveAllRows();
+    h.ReplaceRows(muchas(3000, QStringLiteral("c")), 2);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(h.RowCount(), 3000);
+    EXPECT_EQ(h.CellText(1, 1), QStringLiteral("c0"));
+    EXPECT_EQ(h.CellText(3000, 1), QStringLiteral("c2999"));
 }
 
 TEST_F(GridIdioma, TecleoAnticipadoSinAcentosNiMayusculas)

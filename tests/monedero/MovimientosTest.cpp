@@ -7,6 +7,7 @@
 #include "monedero/Movimientos.h"
 
 #include <algorithm>
+#include <numeric>
 
 using namespace sx;
 using sx::test::LeerCsv;
@@ -185,6 +186,23 @@ TEST_F(PruebaMovimientos, SaldosDeLosClientesQueParticipanOTienenMovimientos)
         EXPECT_EQ(b.saldo, a.saldo) << a.clienteId;
         EXPECT_EQ(b.ultimoMovto, a.ultimoMovto) << a.clienteId;
     }
+    // In the caller's order of names (here Z to A, equal names by number), the same rows.
+    const OrdenNombres alReves = [](const QStringList &n) {
+        std::vector<int> o(n.size());
+        std::iota(o.begin(), o.end(), 0);
+        std::stable_sort(o.begin(), o.end(), [&n](int a, int b) { return n[a] > n[b]; });
+        return o;
+    };
+    QVector<SaldoCliente> ordenadas;
+    ASSERT_TRUE(LeerSaldosClientes(ordenadas, {}, fondo, false, alReves)) << fondo.error.toStdString();
+    QVector<SaldoCliente> esperadas = deLaBase;
+    std::stable_sort(esperadas.begin(), esperadas.end(),
+                     [](const SaldoCliente &a, const SaldoCliente &b) { return a.nombre > b.nombre; });
+    ASSERT_EQ(ordenadas.size(), esperadas.size());
+    for (int i = 0; i < esperadas.size(); ++i) {
+        EXPECT_EQ(ordenadas[i].clienteId, esperadas[i].clienteId) << i;
+        EXPECT_EQ(ordenadas[i].saldo, esperadas[i].saldo) << i;
+    }
     EXPECT_TRUE(std::any_of(delPrograma.begin(), delPrograma.end(), [&](const SaldoCliente &s) {
         return s.clienteId == sinTipo.id && s.saldo == -1234 && s.ultimoMovto == QDate(2025, 2, 28) && s.tipo.isEmpty();
     }));
@@ -268,6 +286,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{QDate(2024, 3, 1), {1420, 800}}, {QDate(2024, 4, 1), {-1000, 0}}}},
                       CasoCorte{"MarzoQuedaFuera", QDate(2025, 3, 1), {{QDate(2024, 4, 1), {-1000, 0}}}}),
     [](const auto &info) { return std::string(info.param.nombre); });
+
+// Both ways to the total owed at the end of a past day give the ledger's own
+// sum up to that day, and the customers whose sum is not zero: before any
+// movement, inside a month, a month's first and last days, the rest of the
+// shop's history.
+TEST_F(PruebaMovimientos, TotalAlDiaDesdeElInicioYDesdeHoy)
+{
+    const int marzo = documento('V', QDate(2024, 3, 5), 1, 100, {{efectivo, 100}});
+    documento('V', QDate(2024, 3, 25), 1, 50, {{formaMonedero, 8}, {efectivo, 42}});
+    documento('D', QDate(2024, 4, 2), 1, 100, {{efectivo, 100}}, marzo);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QDate &dia : {QDate(2024, 2, 29), QDate(2024, 3, 5), QDate(2024, 3, 24), QDate(2024, 3, 31),
+                             QDate(2024, 4, 1), QDate(2024, 4, 30), hoy.addDays(-36), hoy.addDays(-11),
+                             hoy.addDays(-1)}) {
+        const QString hasta = dia.toString(Qt::ISODate);
+        const qint64 libro = entero(QStringLiteral("SELECT CAST(COALESCE(SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE), 0) "
+                                                   "* 100 AS BIGINT) FROM KVR_MONEDERO_PV WHERE FECHA <= '%1'")
+                                        .arg(hasta));
+        const qint64 conSaldo = entero(QStringLiteral("SELECT COUNT(*) FROM (SELECT CLIENTE_ID FROM KVR_MONEDERO_PV "
+                                                      "WHERE FECHA <= '%1' GROUP BY CLIENTE_ID "
+                                                      "HAVING SUM(ENTRADAS_IMPORTE - SALIDAS_IMPORTE) <> 0)")
+                                           .arg(hasta));
+        for (const SentidoSaldo sentido : {SentidoSaldo::DesdeElInicio, SentidoSaldo::DesdeHoy}) {
+            SCOPED_TRACE(hasta.toStdString() + (sentido == SentidoSaldo::DesdeHoy ? " from today" : " from the start"));
+            const QString consulta = ConsultaTotalSaldosAl(dia, true, sentido);
+            EXPECT_EQ(entero(QStringLiteral("SELECT CAST(TOTAL * 100 AS BIGINT) FROM (%1)").arg(consulta)), libro);
+            EXPECT_EQ(entero(QStringLiteral("SELECT CLIENTES FROM (%1)").arg(consulta)), conSaldo);
+        }
+    }
+}
 
 // At version 11 the months are those kept per customer (a total changed by
 // hand shows); below it, the ledger's.
