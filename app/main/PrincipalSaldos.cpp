@@ -14,7 +14,6 @@
 #include "ui/Mensajes.h"
 
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QLabel>
 
@@ -57,15 +56,12 @@ void Principal::cargarSaldos()
             r.columnas = columnas;
             OrigenLectura origen = OrigenLectura::Fondo(cadena);
             // Sorted here, in the grid's order: the database's sort of every customer cost more.
-            QElapsedTimer TT; TT.start();
             QVector<SaldoCliente> filas;
             // The names are ordered the grid's way while the balances are read.
             r.ok = LeerSaldosClientes(filas, al, origen, false, porNombre ? OrdenNombres(OrdenTextos) : OrdenNombres());
             r.error = origen.error;
-            const qint64 a = TT.nsecsElapsed();
             if (r.ok)
                 r.celdas = PrepararListaSaldos(filas, columnas, porNombre, true);
-            fprintf(stderr, "leer %lld preparar %lld ms\n", a / 1000000, (TT.nsecsElapsed() - a) / 1000000);
             // The rows read go here: freeing them is work too.
             return r;
         },

@@ -105,9 +105,10 @@ ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64
 // a big shop's size the database's join (an index lookup per customer for the
 // balance and another for the type's name) cost more than the scans. Cents
 // and days come as integers, with nothing to parse. Each scan is a statement
-// of its own: a customer added between them shows no balance yet, as it would
-// a moment earlier. In number order, or in ordenar's order of the names, which
-// runs on a thread of its own while the balances are read.
+// of its own, the customers first: one added after that scan is not listed
+// yet, as it would not be a moment earlier. In number order, or in ordenar's
+// order of the names, which runs on a thread of its own while the balances
+// are read.
 bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura &origen, const OrdenNombres &ordenar)
 {
     QHash<int, QString> tipos;
