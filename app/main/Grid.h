@@ -194,15 +194,11 @@ public:
     int SortCol() const { return orden_.size() == 1 ? orden_.front().col : 0; }
     bool IsSorted() const { return !orden_.empty(); }
     bool SortDesc() const { return !orden_.empty() && orden_.front().desc; }
-    // Appends rows that already stand in the order SortRows(col, desc) would
-    // give them (made by OrdenTextos away from the window's thread) and keeps
-    // that order without sorting again. Only into an empty grid.
-    void AddRowsEnOrden(const QVector<QVariantList> &filas, int col, bool desc = false);
     // Puts filas in place of every row, moved in rather than copied (each a
     // list of values in column order). With col, they stand in the order
     // SortRows(col, desc) would give them and keep it without sorting again;
-    // without, any stored order is applied. Many old rows are freed on a
-    // worker thread (so are RemoveAllRows' and Clear's).
+    // without, any stored order is applied. Many old rows are freed a slice
+    // at a time while the window is idle (so are RemoveAllRows' and Clear's).
     void ReplaceRows(QVector<QVariantList> &&filas, int col = 0, bool desc = false);
     // A click on a column header sorts by it; a second click reverses the order.
     void SetHeaderSort(bool activo);

@@ -383,9 +383,9 @@ void ModeloGrid::quitarFilas()
 {
     if (filas_.empty())
         return;
-    beginResetModel();
+    beginRemoveRows(QModelIndex(), 0, static_cast<int>(filas_.size()) - 1);
     std::vector<FilaGrid> viejas = std::exchange(filas_, {});
-    endResetModel();
+    endRemoveRows();
     soltar(std::move(viejas));
 }
 

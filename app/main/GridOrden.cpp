@@ -103,19 +103,6 @@ void Grid::SortRows(int col, bool desc)
     aplicarOrden();
 }
 
-void Grid::AddRowsEnOrden(const QVector<QVariantList> &filas, int col, bool desc)
-{
-    if (!colValida(col) || RowCount() > 0) {
-        AddRows(filas);
-        return;
-    }
-    orden_ = {{col, desc}};
-    horizontalHeader()->setSortIndicator(col - 1, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-    const std::vector<Orden> orden = std::exchange(orden_, {});
-    AddRows(filas);
-    orden_ = orden;
-}
-
 void Grid::ReplaceRows(QVector<QVariantList> &&filas, int col, bool desc)
 {
     if (editor_)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "main/Listas.h"
 
-#include <numeric>
-
 #include "db/Sentencias.h"
 #include "main/ConfigGrid.h"
 #include "main/EnParalelo.h"
@@ -175,33 +173,21 @@ QStringList ColumnasGrid(const Grid *grid)
     return claves;
 }
 
-CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre,
-                                 bool yaOrdenadas)
+CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre)
 {
     const QStringList claves = {QStringLiteral("CLIENTE_ID"), QStringLiteral("NOMBRE"), QStringLiteral("TIPO_CLIENTE"),
                                 QStringLiteral("SALDO"), QStringLiteral("FECHA_ULT_MOVTO")};
     QVector<int> colDe(columnas.size());
     for (int c = 0; c < columnas.size(); ++c)
         colDe[c] = claves.indexOf(columnas[c]);
-    std::vector<int> orden;
-    if (porNombre && !yaOrdenadas) {
-        QStringList nombres;
-        nombres.reserve(filas.size());
-        for (const SaldoCliente &s : filas)
-            nombres << s.nombre;
-        orden = OrdenTextos(nombres);
-    } else {
-        orden.resize(filas.size());
-        std::iota(orden.begin(), orden.end(), 0);
-    }
     CeldasSaldos r;
     r.porNombre = porNombre;
     r.celdas.resize(filas.size());
     // Each half of the rows on its own thread, into its own cells.
     QVariantList *celdas = r.celdas.data();
-    EnDosMitades(static_cast<int>(orden.size()), [&](int desde, int hasta) {
+    EnDosMitades(static_cast<int>(filas.size()), [&](int desde, int hasta) {
         for (int k = desde; k < hasta; ++k) {
-            const SaldoCliente &s = filas[orden[k]];
+            const SaldoCliente &s = filas[k];
             const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
                                         s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
             QVariantList &fila = celdas[k];
@@ -223,14 +209,6 @@ void LlenarListaSaldosClientes(Grid *grid, CeldasSaldos &&celdas)
     const int col = grid->ColIndex(QStringLiteral("NOMBRE"));
     const bool enOrden = celdas.porNombre && (!grid->IsSorted() || (grid->SortCol() == col && !grid->SortDesc()));
     grid->ReplaceRows(std::move(celdas.celdas), enOrden ? col : 0);
-}
-
-void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre)
-{
-    if (!grid)
-        return;
-    LlenarListaSaldosClientes(grid,
-                              PrepararListaSaldos(filas, ColumnasGrid(grid), ListaSaldosPorNombre(grid, porNombre)));
 }
 
 qint64 TotalSaldosLista(const Grid *grid)

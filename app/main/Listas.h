@@ -36,24 +36,17 @@ void F_CargarListaFormasCobro(Grid *grid);
 void F_CargarListaTiposClientes(Grid *grid);
 // The customers' wallet balances; read only (the point of sale alone changes them).
 void CargarListaSaldosClientes(Grid *grid);
-// Rows read elsewhere (the main window reads them on a worker) into the grid
-// prepared for the balances list. A fresh list (porNombre) goes in Spanish
-// name order unless the user stored an order; rows read again keep the order
-// the grid holds (a header the user clicked). Values stay raw: the amount
-// with a point, the date ISO.
-void LlenarListaSaldosClientes(Grid *grid, const QVector<SaldoCliente> &filas, bool porNombre);
-
-// The same rows made ready away from the window's thread, so the window only
-// puts them in: the cells in the order of the grid's columns and, when asked,
-// already in the grid's name order; their total in cents.
+// Rows read elsewhere (the main window reads them on a worker) made ready
+// away from the window's thread, so the window only puts them in: the cells
+// in the order of the grid's columns, the rows in the order they come (in the
+// grid's name order when porNombre: LeerSaldosClientes with OrdenTextos),
+// their total in cents. Values stay raw: the amount with a point, the date ISO.
 struct CeldasSaldos {
     QVector<QVariantList> celdas;
     bool porNombre = false; // in the order SortRows on NOMBRE gives
     qint64 total = 0;
 };
-// yaOrdenadas: filas already stand in that order (LeerSaldosClientes with OrdenTextos).
-CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre,
-                                 bool yaOrdenadas = false);
+CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStringList &columnas, bool porNombre);
 // Whether the list's rows go in by name: a fresh list (nueva) without a stored
 // order, or one the grid keeps by name alone.
 bool ListaSaldosPorNombre(const Grid *grid, bool nueva);

@@ -55,13 +55,13 @@ void Principal::cargarSaldos()
             r.dia = dia;
             r.columnas = columnas;
             OrigenLectura origen = OrigenLectura::Fondo(cadena);
-            // Sorted here, in the grid's order: the database's sort of every customer cost more.
+            // Ordered here, the grid's way, while the balances are read: the
+            // database's sort of every customer cost more.
             QVector<SaldoCliente> filas;
-            // The names are ordered the grid's way while the balances are read.
             r.ok = LeerSaldosClientes(filas, al, origen, false, porNombre ? OrdenNombres(OrdenTextos) : OrdenNombres());
             r.error = origen.error;
             if (r.ok)
-                r.celdas = PrepararListaSaldos(filas, columnas, porNombre, true);
+                r.celdas = PrepararListaSaldos(filas, columnas, porNombre);
             // The rows read go here: freeing them is work too.
             return r;
         },

@@ -34,21 +34,25 @@ QDate fechaDe(const db::Valor &v)
     return v.aVariant().toDate();
 }
 
-// A connection to the company database. On the window's thread a failure is
-// shown, as the lists do, unless asked to keep quiet (the translation is then
-// in UltimoError); a worker's read keeps its failure in origen.error.
+// Where a read's failure goes: a worker's read keeps it in origen.error; on
+// the window's thread it is shown, as the lists do, unless asked to keep quiet.
+bool fallar(OrigenLectura &origen, const QString &error)
+{
+    if (!origen.cadena.isEmpty())
+        origen.error = error;
+    else if (origen.avisar)
+        MsgBox(error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : error,
+               Icono::Error, Botones::Aceptar, kTituloComun);
+    return false;
+}
+
+// A connection to the company database; a failure goes through fallar (on
+// the window's thread its translation is also in UltimoError).
 bool conectar(db::Conexion &c, OrigenLectura &origen)
 {
     if (!origen.cadena.isEmpty())
         return db::ConectarEnSilencio(c, origen.cadena, &origen.error);
-    if (db::F_ConectarBD(c, db::BD_EMPRESA, false))
-        return true;
-    if (!origen.avisar)
-        return false;
-    const QString error = db::Estado().UltimoError;
-    MsgBox(error.isEmpty() ? QStringLiteral("No se pudo abrir la base de datos de la empresa.") : error,
-           Icono::Error, Botones::Aceptar, kTituloComun);
-    return false;
+    return db::F_ConectarBD(c, db::BD_EMPRESA, false) || fallar(origen, db::Estado().UltimoError);
 }
 
 // Runs a query and hands each row to leer; a row that cannot be read counts
@@ -64,12 +68,8 @@ bool recorrer(db::Conexion &c, const QString &sql, F leer, OrigenLectura &origen
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             leer(rs);
     } catch (const db::DbError &e) {
-        if (enFondo)
-            origen.error = e.descripcion;
-        else if (origen.avisar)
-            MsgBox(e.descripcion, Icono::Error, Botones::Aceptar, kTituloComun);
         rs.detach();
-        return false;
+        return fallar(origen, e.descripcion);
     }
     rs.detach();
     return true;
@@ -163,13 +163,8 @@ bool leerSaldosHoy(db::Conexion &c, QVector<SaldoCliente> &filas, OrigenLectura 
     std::vector<int> porNombre;
     if (orden.valid())
         porNombre = orden.get(); // its thread reads nombres: it ends before they go
-    if (!ok) {
-        if (!origen.cadena.isEmpty())
-            origen.error = error;
-        else if (origen.avisar)
-            MsgBox(error, Icono::Error, Botones::Aceptar, kTituloComun);
-        return false;
-    }
+    if (!ok)
+        return fallar(origen, error);
     // The scans come in the tables' order (sorting in the database walked an
     // index to every row): the balances are sorted here and looked up.
     std::sort(saldos.begin(), saldos.end(), [](const Saldo &a, const Saldo &b) { return a.id < b.id; });

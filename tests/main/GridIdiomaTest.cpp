@@ -96,7 +96,7 @@ TEST_F(GridIdioma, ElOrdenHechoFueraDelGridEsElDelGrid)
     Grid h;
     h.AddCol(QStringLiteral("NOMBRE"), QStringLiteral("Nombre"), 160);
     h.AddCol(QStringLiteral("N"), QStringLiteral("N"), 40);
-    h.AddRowsEnOrden(ordenadas, 1);
+    h.ReplaceRows(QVector<QVariantList>(ordenadas), 1);
     EXPECT_EQ(columna(h, 2), delGrid);
     // The order is kept for later fills, as SortRows keeps its own.
     EXPECT_EQ(h.SortCol(), 1);
