@@ -445,25 +445,6 @@ int OrdenStatement(const Opciones &o)
     return 0;
 }
 
-void ImprimirDistintos(const QVector<sx::SaldoDistinto> &distintos)
-{
-    const auto cifra = [](const QString &s) { return s.isEmpty() ? QStringLiteral("-") : s; };
-    for (const sx::SaldoDistinto &d : distintos)
-        std::printf("Cliente %d %s: libro %s, saldo corriente %s, atributo %s%s\n", d.clienteId,
-                    qUtf8Printable(d.nombre), qUtf8Printable(cifra(d.libro)), qUtf8Printable(cifra(d.corriente)),
-                    qUtf8Printable(cifra(d.copia)),
-                    d.meses.isEmpty() ? "" : qUtf8Printable(QStringLiteral(", meses distintos ") + d.meses));
-}
-
-void ImprimirDoctos(const QVector<sx::DoctoDistinto> &doctos)
-{
-    for (const sx::DoctoDistinto &d : doctos)
-        std::printf("Documento %d (%s) del cliente %d, %s: cobros con monedero %s, debitado %s, en el libro %s\n",
-                    d.doctoId, qUtf8Printable(d.tipo.isEmpty() ? QStringLiteral("-") : d.tipo), d.clienteId,
-                    d.aplicado ? "aplicado" : "sin aplicar", qUtf8Printable(d.cobros), qUtf8Printable(d.debitado),
-                    qUtf8Printable(d.libro));
-}
-
 // Compares (and with --repair sets) in one transaction of its own; a
 // connection or query failure is an error of the run, exit 2.
 int OrdenVerify(const Opciones &o)
@@ -481,44 +462,36 @@ int OrdenVerify(const Opciones &o)
         c.beginTrans();
         if (o.reparar)
             sx::TomarSaldos(c);
-        QVector<sx::DoctoDistinto> doctos = sx::DoctosDistintos(c);
-        QVector<sx::SaldoDistinto> distintos = sx::SaldosDistintos(c);
-        ImprimirDoctos(doctos);
-        ImprimirDistintos(distintos);
-        if (o.reparar && !(distintos.isEmpty() && doctos.isEmpty())) {
-            for (const sx::DoctoDistinto &d : doctos)
-                sx::DoctoDesdeLibro(c, d.doctoId);
+        sx::Diferencias d = sx::Diferencias::Leer(c);
+        std::fputs(qUtf8Printable(d.texto()), stdout);
+        if (o.reparar && !d.vacia()) {
+            for (const sx::DoctoDistinto &docto : d.doctos)
+                sx::DoctoDesdeLibro(c, docto.doctoId);
             sx::SaldosDesdeLibro(c);
-            const QVector<sx::DoctoDistinto> quedanDoctos = sx::DoctosDistintos(c);
-            const QVector<sx::SaldoDistinto> quedan = sx::SaldosDistintos(c);
-            if (quedan.isEmpty() && quedanDoctos.isEmpty()) {
+            const sx::Diferencias quedan = sx::Diferencias::Leer(c);
+            if (quedan.vacia()) {
                 c.commitTrans();
-                if (doctos.isEmpty())
-                    std::printf("Reparados %d clientes.\n", int(distintos.size()));
-                else if (distintos.isEmpty())
-                    std::printf("Reparados %d documentos.\n", int(doctos.size()));
-                else
-                    std::printf("Reparados %d clientes y %d documentos.\n", int(distintos.size()), int(doctos.size()));
+                std::printf("Reparados %s.\n", qUtf8Printable(d.cuenta()));
             } else {
                 c.rollbackTrans();
                 std::printf("La reparación no dejó todo cuadrado; no se guardó nada:\n");
-                ImprimirDoctos(quedanDoctos);
-                ImprimirDistintos(quedan);
+                std::fputs(qUtf8Printable(quedan.texto()), stdout);
             }
-            distintos = quedan;
-            doctos = quedanDoctos;
+            d = quedan;
         } else {
             c.commitTrans();
         }
         c.cerrar();
-        if (distintos.isEmpty() && doctos.isEmpty()) {
+        if (d.vacia()) {
             std::printf("Todos los saldos cuadran.\n");
             return 0;
         }
-        if (!doctos.isEmpty())
-            std::printf("%d documentos con cobros con monedero distintos de lo debitado.\n", int(doctos.size()));
-        if (!distintos.isEmpty())
-            std::printf("%d clientes con saldos distintos.\n", int(distintos.size()));
+        if (!d.doctos.isEmpty())
+            std::printf("%d documentos con cobros con monedero distintos de lo debitado.\n", int(d.doctos.size()));
+        if (!d.clientes.isEmpty())
+            std::printf("%d clientes con saldos distintos.\n", int(d.clientes.size()));
+        if (!d.meses.isEmpty())
+            std::printf("%d meses con totales de la empresa distintos.\n", int(d.meses.size()));
         return 1;
     } catch (const sx::db::DbError &e) {
         std::fprintf(stderr, "saldexa-admin: no se pudieron comparar los saldos: %s\n", qUtf8Printable(e.descripcion));

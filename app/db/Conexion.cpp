@@ -101,9 +101,6 @@ std::set<Transaccion *> &transaccionesVivas()
 
 } // namespace
 
-// ADO's adXactRepeatableRead: this level and above get a snapshot.
-constexpr int kRepeatableRead = 65536;
-
 struct Conexion::Impl {
     Impl()
     {
@@ -286,7 +283,7 @@ void Conexion::beginTrans()
     p->exigirAbierta();
     if (p->tr.valido())
         throw DbError(0, QStringLiteral("Ya hay una transacción abierta en esta conexión."), kFuenteConexion);
-    p->tr.iniciar(p->db.handle(), p->sinEspera, p->reservas, p->segundosReserva, p->nivel >= kRepeatableRead);
+    p->tr.iniciar(p->db.handle(), p->sinEspera, p->reservas, p->segundosReserva, p->nivel >= kNivelInstantanea);
 }
 
 void Conexion::setReservas(const QStringList &tablas, int segundosEspera)

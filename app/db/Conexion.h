@@ -22,6 +22,9 @@ struct ParametrosCadena {
 };
 ParametrosCadena LeerCadenaConexion(const QString &cadena);
 
+// ADO's adXactRepeatableRead: the isolation level that gives a snapshot.
+inline constexpr int kNivelInstantanea = 65536;
+
 class Conexion {
 public:
     Conexion();

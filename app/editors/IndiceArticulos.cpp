@@ -163,7 +163,7 @@ void IndiceArticulos::Construir(db::Conexion &c, const std::atomic<bool> *cancel
     Vaciar();
     const Marca marca = LeerMarca(c);
     // One snapshot: the articles and the keys as of one moment.
-    c.setIsolationLevel(65536);
+    c.setIsolationLevel(db::kNivelInstantanea);
     c.beginTrans();
     try {
         db::Recordset rs;

@@ -5,6 +5,7 @@
 
 #include "db/LiteralesSql.h"
 #include "db/Sentencias.h"
+#include "monedero/TotalesEmpresa.h"
 #include "schema/Instalador.h"
 #include "ui/Mensajes.h"
 
@@ -75,18 +76,17 @@ bool recorrer(db::Conexion &c, const QString &sql, F leer, OrigenLectura &origen
     return true;
 }
 
-// True when the company keeps the monthly totals; a register that cannot be
-// read counts as no.
-bool totalesPorMes(db::Conexion &c, const OrigenLectura &origen)
+// The wallet version the company is at (which totals it keeps); a register
+// that cannot be read counts as none.
+qint64 versionMonedero(db::Conexion &c, const OrigenLectura &origen)
 {
     OrigenLectura callado = origen;
     callado.avisar = false;
-    bool si = false;
+    qint64 version = 0;
     recorrer(
         c, QStringLiteral("SELECT MAX(VERSION_BD) FROM KVR_VERSIONES_BD WHERE MODULO = 'SX'"),
-        [&](const db::Recordset &rs) { si = !rs.campo(0).esNulo() && rs.campo(0).aEntero() >= kVersionTotalesMes; },
-        callado);
-    return si;
+        [&](const db::Recordset &rs) { version = rs.campo(0).aEntero(); }, callado);
+    return version;
 }
 
 ClaseMovto claseDe(const QString &tipoDocto, bool conLinea, qint64 abono, qint64 cargo)
@@ -561,7 +561,8 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDa
     db::Conexion c;
     if (!conectar(c, origen))
         return false;
-    const bool conTotalesMes = totalesPorMes(c, origen);
+    const qint64 version = versionMonedero(c, origen);
+    const bool conTotalesMes = version >= kVersionTotalesMes;
     // Up to today the running balances hold the total; a past day's comes from the ledger.
     const bool pasado = al.isValid() && al < hoy;
     cifras.al = pasado ? al : hoy;
@@ -601,12 +602,15 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDa
     const QDate mesHoy = QDate(hoy.year(), hoy.month(), 1);
     for (int i = 0; i < 12; ++i)
         cifras.meses.append({primero.addMonths(i), 0, 0});
-    const auto ponerMes = [&](const QDate &mes, const db::Recordset &rs) {
+    const auto ponerMes = [&](const QDate &mes, qint64 abonos, qint64 pagos) {
         const int i = (mes.year() - primero.year()) * 12 + mes.month() - primero.month();
         if (i >= 0 && i < cifras.meses.size()) {
-            cifras.meses[i].abonos = Centavos(rs.campo(QStringLiteral("ABONOS")));
-            cifras.meses[i].pagos = Centavos(rs.campo(QStringLiteral("PAGOS")));
+            cifras.meses[i].abonos = abonos;
+            cifras.meses[i].pagos = pagos;
         }
+    };
+    const auto ponerFila = [&](const QDate &mes, const db::Recordset &rs) {
+        ponerMes(mes, Centavos(rs.campo(QStringLiteral("ABONOS"))), Centavos(rs.campo(QStringLiteral("PAGOS"))));
     };
     if (!conTotalesMes)
         // Lines carry credits (a return's debit takes one back); rows without a
@@ -619,21 +623,29 @@ bool LeerCifrasMonedero(CifrasMonedero &cifras, OrigenLectura &origen, const QDa
                            "FROM KVR_MONEDERO_PV WHERE FECHA >= %1 AND FECHA <= %2 GROUP BY 1, 2")
                 .arg(db::FechaSql(primero), db::FechaSql(hoy)),
             [&](const db::Recordset &rs) {
-                ponerMes(QDate(static_cast<int>(rs.campo(QStringLiteral("ANIO")).aEntero()),
-                               static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1),
-                         rs);
+                ponerFila(QDate(static_cast<int>(rs.campo(QStringLiteral("ANIO")).aEntero()),
+                                static_cast<int>(rs.campo(QStringLiteral("MES")).aEntero()), 1),
+                          rs);
             },
             origen);
 
-    // The same figures from the customers' monthly totals, which count the
-    // ledger rows the same way.
-    if (!recorrer(
-            c,
-            QStringLiteral("SELECT MES, SUM(ABONOS) AS ABONOS, SUM(PAGOS) AS PAGOS FROM KVR_MONEDERO_MESES "
-                           "WHERE MES >= %1 AND MES <= %2 GROUP BY MES")
-                .arg(db::FechaSql(primero), db::FechaSql(mesHoy)),
-            [&](const db::Recordset &rs) { ponerMes(fechaDe(rs.campo(QStringLiteral("MES"))), rs); }, origen))
+    // The same figures from the company's monthly totals, or else the
+    // customers', which count the ledger rows the same way.
+    if (version >= kVersionTotalesEmpresa) {
+        try {
+            for (const MesMonedero &m : LeerMesesEmpresa(c))
+                ponerMes(m.mes, m.abonos, m.pagos);
+        } catch (const db::DbError &e) {
+            return fallar(origen, e.descripcion);
+        }
+    } else if (!recorrer(
+                   c,
+                   QStringLiteral("SELECT MES, SUM(ABONOS) AS ABONOS, SUM(PAGOS) AS PAGOS FROM KVR_MONEDERO_MESES "
+                                  "WHERE MES >= %1 AND MES <= %2 GROUP BY MES")
+                       .arg(db::FechaSql(primero), db::FechaSql(mesHoy)),
+                   [&](const db::Recordset &rs) { ponerFila(fechaDe(rs.campo(QStringLiteral("MES"))), rs); }, origen)) {
         return false;
+    }
     if (despuesDeHoy == 0)
         return true;
     // A total holds its whole month, so what the ledger dates after hoy in

@@ -59,6 +59,9 @@ const Paso kPasos[kVersionMonedero] = {
     // an article index built before it.
     {"CREAR_CAMBIOS_ARTICULOS_SX", "Cambios de artículos", "Registro de cambios de articulos y claves del SX", "",
      "ARTICULOS,CLAVES_ARTICULOS"},
+    {"CREAR_MESES_EMPRESA_SX", "Totales de la empresa por mes",
+     "Creacion de los totales por mes de la empresa del monedero del SX", "PREPARAR_MESES_EMPRESA_SX",
+     "KVR_MONEDERO_PV,DOCTOS_PV_COBROS"},
 };
 
 // How long a step waits for the postings already at work before it holds the ledger.
@@ -87,6 +90,8 @@ const Script kScripts[] = {
     {"PREPARAR_AJUSTES_SX", schema::ScriptPrepararAjustes},
     {"CREAR_AJUSTES_SX", schema::ScriptCrearAjustes},
     {"CREAR_CAMBIOS_ARTICULOS_SX", schema::ScriptCrearCambiosArticulos},
+    {"PREPARAR_MESES_EMPRESA_SX", schema::ScriptPrepararMesesEmpresa},
+    {"CREAR_MESES_EMPRESA_SX", schema::ScriptCrearMesesEmpresa},
 };
 
 // After a failed step: its transaction rolled back and the connection closed

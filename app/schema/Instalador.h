@@ -13,9 +13,11 @@ class Conexion;
 namespace sx {
 
 // The schema version this program installs; every caller reads it from here.
-inline constexpr int kVersionMonedero = 14;
+inline constexpr int kVersionMonedero = 15;
 // From this version on the company keeps each customer's wallet totals per month.
 inline constexpr int kVersionTotalesMes = 11;
+// From this version on it also keeps the company's totals per month.
+inline constexpr int kVersionTotalesEmpresa = 15;
 
 // Brings the company database up to kVersionMonedero, running only the missing
 // steps. progreso(paso, total) is called before each step that runs, paso

@@ -34,6 +34,8 @@ QString ScriptCrearCobros(int n);          // CREAR_COBROS_SX
 QString ScriptPrepararAjustes(int n);      // PREPARAR_AJUSTES_SX, committed before CREAR_AJUSTES_SX
 QString ScriptCrearAjustes(int n);         // CREAR_AJUSTES_SX
 QString ScriptCrearCambiosArticulos(int n); // CREAR_CAMBIOS_ARTICULOS_SX
+QString ScriptPrepararMesesEmpresa(int n); // PREPARAR_MESES_EMPRESA_SX, committed before CREAR_MESES_EMPRESA_SX
+QString ScriptCrearMesesEmpresa(int n);   // CREAR_MESES_EMPRESA_SX
 
 // The ERP's posting procedures as each install step leaves them: the wallet
 // on sales and returns as first given; unposting a return giving its debit
@@ -65,6 +67,11 @@ QString TriggerMeses();
 // Sets the monthly totals from the ledger where they differ and drops months
 // without ledger rows: the fill of the install and the repair of the verification.
 QStringList SentenciasMesesDesdeLibro();
+
+// Sets the company's monthly totals (KVR_MONEDERO_MESES_EMPRESA) from the
+// ledger, one row per month: the fill of the install and the repair of the
+// verification.
+QStringList SentenciasMesesEmpresaDesdeLibro();
 
 // The customer attribute row for a given position (statement 1 of
 // CREAR_PARTICULARES_MS_SX without the database look-up).

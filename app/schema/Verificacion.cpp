@@ -257,6 +257,75 @@ QVector<SaldoDistinto> SaldosDistintos(db::Conexion &c)
     return distintos;
 }
 
+QStringList MesesEmpresaDistintos(db::Conexion &c)
+{
+    const QString sql =
+        QStringLiteral("SELECT LEFT(CAST(MES AS VARCHAR(10)), 7) FROM ("
+                       "SELECT MES, ABONOS, PAGOS FROM (%1) UNION ALL "
+                       "SELECT MES, -ABONOS, -PAGOS FROM KVR_MONEDERO_MESES_EMPRESA) "
+                       "GROUP BY MES HAVING SUM(ABONOS) <> 0 OR SUM(PAGOS) <> 0 ORDER BY MES")
+            .arg(schema::MovimientosPorMes());
+    const auto leer = [&] {
+        QStringList meses;
+        c.recorrer(sql, [&](const QVector<db::Valor> &v) { meses << v.at(0).aTexto(); });
+        return meses;
+    };
+    // A read-committed read can meet a posting halfway (its ledger rows read
+    // before its commit, its month's row after), so a month is named only when
+    // a second read finds it too.
+    const QStringList primera = leer();
+    if (primera.isEmpty())
+        return primera;
+    QStringList distintos;
+    for (const QString &mes : leer())
+        if (primera.contains(mes))
+            distintos << mes;
+    return distintos;
+}
+
+Diferencias Diferencias::Leer(db::Conexion &c)
+{
+    return {DoctosDistintos(c), SaldosDistintos(c), MesesEmpresaDistintos(c)};
+}
+
+bool Diferencias::vacia() const { return doctos.isEmpty() && clientes.isEmpty() && meses.isEmpty(); }
+
+QString Diferencias::texto() const
+{
+    QString t;
+    const auto cifra = [](const QString &s) { return s.isEmpty() ? QStringLiteral("-") : s; };
+    for (const DoctoDistinto &d : doctos)
+        t += QStringLiteral("Documento %1 (%2) del cliente %3, %4: cobros con monedero %5, debitado %6, en el libro %7\n")
+                 .arg(d.doctoId)
+                 .arg(d.tipo.isEmpty() ? QStringLiteral("-") : d.tipo)
+                 .arg(d.clienteId)
+                 .arg(d.aplicado ? QStringLiteral("aplicado") : QStringLiteral("sin aplicar"), d.cobros, d.debitado,
+                      d.libro);
+    for (const SaldoDistinto &d : clientes)
+        t += QStringLiteral("Cliente %1 %2: libro %3, saldo corriente %4, atributo %5%6\n")
+                 .arg(d.clienteId)
+                 .arg(d.nombre, cifra(d.libro), cifra(d.corriente), cifra(d.copia),
+                      d.meses.isEmpty() ? QString() : QStringLiteral(", meses distintos ") + d.meses);
+    if (!meses.isEmpty())
+        t += QStringLiteral("Totales de la empresa distintos del libro en los meses %1\n").arg(meses.join(u' '));
+    return t;
+}
+
+QString Diferencias::cuenta() const
+{
+    QStringList partes;
+    if (!clientes.isEmpty())
+        partes << QStringLiteral("%1 clientes").arg(clientes.size());
+    if (!doctos.isEmpty())
+        partes << QStringLiteral("%1 documentos").arg(doctos.size());
+    if (!meses.isEmpty())
+        partes << QStringLiteral("%1 meses de la empresa").arg(meses.size());
+    if (partes.isEmpty())
+        return {};
+    const QString ultima = partes.takeLast();
+    return partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultima;
+}
+
 void TomarSaldos(db::Conexion &c)
 {
     c.ejecutar(QStringLiteral("UPDATE KVR_MONEDERO_SALDOS SET SALDO = SALDO"));
@@ -264,7 +333,8 @@ void TomarSaldos(db::Conexion &c)
 
 void SaldosDesdeLibro(db::Conexion &c)
 {
-    for (const QString &sql : schema::SentenciasSaldosDesdeLibro() + schema::SentenciasMesesDesdeLibro())
+    for (const QString &sql : schema::SentenciasSaldosDesdeLibro() + schema::SentenciasMesesDesdeLibro()
+                                  + schema::SentenciasMesesEmpresaDesdeLibro())
         c.ejecutar(sql);
 }
 

@@ -56,6 +56,28 @@ QVector<DoctoDistinto> DoctosDistintos(db::Conexion &c);
 // per difference. In the connection's open transaction; throws db::DbError.
 void DoctoDesdeLibro(db::Conexion &c, int doctoId);
 
+// The months (yyyy-mm, oldest first) whose company totals
+// (KVR_MONEDERO_MESES_EMPRESA) differ from the ledger's sums, a month without
+// rows counting as zero. Same transaction rules as SaldosDistintos.
+QStringList MesesEmpresaDistintos(db::Conexion &c);
+
+// What a verification found: its lines (documents, customers, company
+// months) as saldexa-admin prints them.
+struct Diferencias {
+    QVector<DoctoDistinto> doctos;
+    QVector<SaldoDistinto> clientes;
+    QStringList meses;
+
+    // All three, on c. Same transaction rules as SaldosDistintos.
+    static Diferencias Leer(db::Conexion &c);
+    bool vacia() const;
+    // One line per difference, each ending in a line feed; empty when none.
+    QString texto() const;
+    // What was found, counted: "3 clientes", "3 clientes y 2 documentos",
+    // "3 clientes, 2 documentos y 1 meses de la empresa".
+    QString cuenta() const;
+};
+
 // Takes every customer's running balance row in the connection's open
 // transaction, as a posting takes its customer's, so no posting runs until it
 // ends. Throws db::DbError (a lock conflict when a posting is running).
@@ -66,8 +88,9 @@ void TomarSaldos(db::Conexion &c);
 QStringList TablasDeLaReparacion();
 
 // Sets the running balances, their last dates, the customer attributes and
-// the monthly totals from the ledger where they differ, in the connection's open transaction (the
-// caller commits). Throws db::DbError.
+// the monthly totals (the customers' and the company's) from the ledger where
+// they differ, in the connection's open transaction (the caller commits).
+// Throws db::DbError.
 void SaldosDesdeLibro(db::Conexion &c);
 
 } // namespace sx

@@ -221,6 +221,7 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
     // ledger; the monthly totals come from their install step, timed below.
     ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE"));
     ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES INACTIVE"));
+    ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA INACTIVE"));
     for (size_t i = 0; i < ids.size(); i += 1000) {
         const size_t fin = std::min(ids.size(), i + 1000) - 1;
         ejecutar(ruta, bloqueLibro(ids[i], ids[fin], pesado, art.id, forma));
@@ -247,6 +248,9 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
                                   "SELECT CLIENTE_ID, MES, SUM(ABONOS), SUM(PAGOS) FROM (%1) GROUP BY CLIENTE_ID, MES")
                        .arg(sx::schema::MovimientosPorMes()));
     ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES ACTIVE"));
+    for (const QString &s : sx::schema::SentenciasMesesEmpresaDesdeLibro())
+        ejecutar(ruta, s);
+    ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA ACTIVE"));
     // The index statistics as an install step leaves them after its fill: the
     // optimizer's plans depend on them.
     ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE NOMBRE VARCHAR(63); BEGIN "
@@ -261,6 +265,8 @@ TEST(BenchSaldos, CienMilClientesYCincoMillonesDeMovimientos)
     const auto centavos = [&](const QString &sql) { return std::llround(sx::test::Leer(ruta, sql).aDoble() * 100); };
     EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(ABONOS) FROM KVR_MONEDERO_MESES")), doctos * kAbonoDocto);
     EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(PAGOS) FROM KVR_MONEDERO_MESES")), doctos * kPagoDocto);
+    EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(ABONOS) FROM KVR_MONEDERO_MESES_EMPRESA")), doctos * kAbonoDocto);
+    EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(PAGOS) FROM KVR_MONEDERO_MESES_EMPRESA")), doctos * kPagoDocto);
     EXPECT_EQ(centavos(QStringLiteral("SELECT SUM(IIF(DOCTO_PV_DET_ID IS NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) "
                                       "FROM KVR_MONEDERO_PV")),
               doctos * kAbonoDocto);

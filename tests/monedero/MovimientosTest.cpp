@@ -317,13 +317,16 @@ TEST_F(PruebaMovimientos, TotalAlDiaDesdeElInicioYDesdeHoy)
     }
 }
 
-// At version 11 the months are those kept per customer (a total changed by
-// hand shows); below it, the ledger's.
-TEST_F(PruebaMovimientos, LasCifrasSalenDeLosTotalesPorMesSoloDesdeLaVersion11)
+// From version 15 the months are the company's totals, at 11 to 14 those
+// kept per customer, below that the ledger's: each changed by hand here by a
+// different amount shows where the figures came from.
+TEST_F(PruebaMovimientos, LasCifrasSalenDeLosTotalesQueLaVersionTiene)
 {
     const QDate mes(hoy.addDays(-20).year(), hoy.addDays(-20).month(), 1);
     sql(QStringLiteral("UPDATE KVR_MONEDERO_MESES SET PAGOS = PAGOS + 1 WHERE CLIENTE_ID = %1 AND MES = '%2'")
             .arg(cliente)
+            .arg(mes.toString(Qt::ISODate)));
+    sql(QStringLiteral("INSERT INTO KVR_MONEDERO_MESES_EMPRESA (MES, ABONOS, PAGOS) VALUES ('%1', 0, 2)")
             .arg(mes.toString(Qt::ISODate)));
     const auto pagos = [&] {
         CifrasMonedero c;
@@ -334,6 +337,8 @@ TEST_F(PruebaMovimientos, LasCifrasSalenDeLosTotalesPorMesSoloDesdeLaVersion11)
         ADD_FAILURE() << "no month " << mes.toString(Qt::ISODate).toStdString();
         return qint64(-1);
     };
+    EXPECT_EQ(pagos(), 1000);
+    sql(QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= 15"));
     EXPECT_EQ(pagos(), 900);
     sql(QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= 11"));
     EXPECT_EQ(pagos(), 800);

@@ -257,6 +257,32 @@ TEST_F(Verificar, MonthlyTotalsThatDifferAreNamedAndRepaired)
     EXPECT_EQ(meses(), antes);
 }
 
+// The company's monthly totals are compared with the ledger's months and
+// repaired with the rest: a month changed and one without ledger rows.
+TEST_F(Verificar, CompanyMonthsThatDifferAreNamedAndRepaired)
+{
+    const auto meses = [&] {
+        return Filas(ruta, QStringLiteral("SELECT MES, CAST(SUM(ABONOS) AS VARCHAR(20)), CAST(SUM(PAGOS) AS VARCHAR(20)) "
+                                          "FROM KVR_MONEDERO_MESES_EMPRESA GROUP BY MES ORDER BY 1"));
+    };
+    const QStringList antes = meses();
+    ASSERT_EQ(antes.size(), 1);
+    const QString mes = Texto(ruta, QStringLiteral("SELECT LEFT(CAST(MES AS VARCHAR(10)), 7) FROM KVR_MONEDERO_MESES_EMPRESA"));
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_MESES_EMPRESA (MES, ABONOS, PAGOS) VALUES (DATE '2001-02-01', 0, 0.01)"));
+    Ejecutar(ruta, QStringLiteral("INSERT INTO KVR_MONEDERO_MESES_EMPRESA (MES, ABONOS, PAGOS) "
+                                  "SELECT MES, 1, 0 FROM KVR_MONEDERO_MESES_EMPRESA WHERE MES > DATE '2001-02-01'"));
+    const QString distintos = QStringLiteral("Totales de la empresa distintos del libro en los meses 2001-02 %1\n").arg(mes);
+    Salida s = Admin_(QStringLiteral("verify"));
+    EXPECT_EQ(s.codigo, 1) << s.err.toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("2 meses con totales de la empresa distintos.\n"));
+
+    s = Admin_(QStringLiteral("verify"), {QStringLiteral("--repair")});
+    EXPECT_EQ(s.codigo, 0) << (s.out + s.err).toStdString();
+    EXPECT_EQ(s.out, distintos + QStringLiteral("Reparados 2 meses de la empresa.\nTodos los saldos cuadran.\n"));
+    EXPECT_EQ(meses(), antes);
+    EXPECT_EQ(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_MESES_EMPRESA")), QStringLiteral("1"));
+}
+
 // A repair holds every customer's wallet row: with a posting running it
 // stops on the lock conflict before it changes anything.
 TEST_F(Verificar, ARepairDoesNotRunUnderAPosting)

@@ -8,6 +8,7 @@
 #include "Proceso.h"
 #include "ServidorPrueba.h"
 #include "TicketPrueba.h"
+#include "monedero/TotalesEmpresa.h"
 #include "schema/Verificacion.h"
 
 #include <QElapsedTimer>
@@ -310,10 +311,33 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
         }
         c.cerrar();
     });
+    // Two home views reading the company's months, each read folding them
+    // while the tills add rows; one waits on locks, the other does not.
+    std::atomic<int> lecturas{0};
+    for (int r = 0; r < 2; ++r)
+        hilos.emplace_back([this, r, ms, &cuenta, &lecturas] {
+            db::Conexion c;
+            c.setConnectionString(Cadena(r == 0));
+            c.abrir();
+            QElapsedTimer reloj;
+            reloj.start();
+            while (reloj.elapsed() < ms) {
+                try {
+                    LeerMesesEmpresa(c);
+                    ++lecturas;
+                } catch (const db::DbError &e) {
+                    QMutexLocker l(&cuenta.mutex);
+                    cuenta.otros << QStringLiteral("lectura: ") + e.descripcion;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            c.cerrar();
+        });
     for (std::thread &h : hilos)
         h.join();
 
     EXPECT_GT(ajustes.load(), 0);
+    EXPECT_GT(lecturas.load(), 10);
     EXPECT_TRUE(cuenta.otros.isEmpty()) << cuenta.otros.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(cuenta.sobregiros.isEmpty()) << cuenta.sobregiros.join(QLatin1Char('\n')).toStdString();
     std::printf("[          ] %d committed, %d refused by the balance, %d lock conflicts, %d wallet-paid postings\n",
@@ -363,6 +387,20 @@ TEST_F(Concurrencia, ManyTerminalsNeitherOverspendNorLoseStep)
                                    "ORDER BY 1, 2")),
               mesesLibro);
     EXPECT_GE(mesesLibro.size(), 10);
+    // The company's months, however the readers folded them.
+    const QStringList mesesEmpresaLibro = filas(QStringLiteral(
+        "SELECT 0, FECHA - EXTRACT(DAY FROM FECHA) + 1, "
+        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) AS VARCHAR(20)), "
+        "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) AS VARCHAR(20)) "
+        "FROM KVR_MONEDERO_PV GROUP BY 2 "
+        "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
+        "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 "
+        "ORDER BY 2"));
+    EXPECT_EQ(filas(QStringLiteral("SELECT 0, MES, CAST(SUM(ABONOS) AS VARCHAR(20)), CAST(SUM(PAGOS) AS VARCHAR(20)) "
+                                   "FROM KVR_MONEDERO_MESES_EMPRESA GROUP BY 2 HAVING SUM(ABONOS) <> 0 OR SUM(PAGOS) <> 0 "
+                                   "ORDER BY 2")),
+              mesesEmpresaLibro);
+    EXPECT_GE(mesesEmpresaLibro.size(), 3);
     // A posted document's wallet payments are debited once; an unposted one's rows net to zero.
     db::Recordset rs;
     c.consultar(QStringLiteral(
@@ -616,6 +654,7 @@ TEST_F(ActualizacionViva, NoPostingIsLostWhileTheStepsFillFromTheLedger)
         ADD_FAILURE() << "customer " << d.clienteId << ": ledger " << d.libro.toStdString() << ", running "
                       << d.corriente.toStdString() << ", attribute " << d.copia.toStdString() << ", months "
                       << d.meses.toStdString();
+    EXPECT_EQ(MesesEmpresaDistintos(c), QStringList());
     // Every committed sale is held as posted with its payment debited once, on record.
     for (int docto : vendidas) {
         EXPECT_EQ(Entero(c, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_DOCTOS WHERE DOCTO_PV_ID = %1").arg(docto)),

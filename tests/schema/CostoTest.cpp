@@ -53,6 +53,7 @@ TEST_F(Costo, AWalletPaidTicketReadsOnlyItsOwnRowsWhateverTheHistory)
     const int kHistoria = 200000;
     Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE"));
     Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES INACTIVE"));
+    Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA INACTIVE"));
     Ejecutar(ruta, QStringLiteral("ALTER TRIGGER DOCTOS_PV_COBROS_AI0 INACTIVE"));
     Ejecutar(ruta,
              QStringLiteral(
@@ -76,8 +77,10 @@ TEST_F(Costo, AWalletPaidTicketReadsOnlyItsOwnRowsWhateverTheHistory)
                  .arg(formaMonedero));
     Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS ACTIVE"));
     Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES ACTIVE"));
+    Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA ACTIVE"));
     Ejecutar(ruta, QStringLiteral("ALTER TRIGGER DOCTOS_PV_COBROS_AI0 ACTIVE"));
-    for (const QString &sql : schema::SentenciasSaldosDesdeLibro() + schema::SentenciasMesesDesdeLibro())
+    for (const QString &sql : schema::SentenciasSaldosDesdeLibro() + schema::SentenciasMesesDesdeLibro()
+                                  + schema::SentenciasMesesEmpresaDesdeLibro())
         Ejecutar(ruta, sql);
     ASSERT_GE(Texto(ruta, QStringLiteral("SELECT COUNT(*) FROM KVR_MONEDERO_PV WHERE DOCTO_PV_DET_ID IS NULL")).toInt(),
               kHistoria);

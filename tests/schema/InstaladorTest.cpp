@@ -76,7 +76,8 @@ TEST_F(Instalacion, FromNothingRunsEveryStepAndSaysSo)
         "Creacion de los totales por mes del monedero del SX",
         "Creacion del registro de cobros con monedero del SX",
         "Creacion de los ajustes de saldo del monedero del SX",
-        "Registro de cambios de articulos y claves del SX"};
+        "Registro de cambios de articulos y claves del SX",
+        "Creacion de los totales por mes de la empresa del monedero del SX"};
     erpsim::Consulta q = erpsim::Consultar(
         ruta, QStringLiteral("SELECT VERSION_BD, MODULO, DESCRIPCION, FECHA_HORA_CREACION FROM KVR_VERSIONES_BD "
                              "ORDER BY VERSION_BD"));
@@ -145,7 +146,7 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                      "KVR_MONEDERO_AJUSTES|IRS", "KVR_MONEDERO_AJUSTES_GEN|G",
                      "KVR_MONEDERO_ARTS|DIRSU", "KVR_MONEDERO_ARTS_GRUPOS|DIRSU",
                      "KVR_MONEDERO_ARTS_LINEAS|DIRSU", "KVR_MONEDERO_COBROS|DIRSU", "KVR_MONEDERO_DOCTOS|DIRSU",
-                     "KVR_MONEDERO_MESES|DIRSU", "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
+                     "KVR_MONEDERO_MESES|DIRSU", "KVR_MONEDERO_MESES_EMPRESA|IS", "KVR_MONEDERO_PV|DIRSU", "KVR_MONEDERO_SALDOS|DIRSU",
                      "KVR_POLITICAS_MONEDERO|DIRSU", "KVR_QUITA_COBRO|X", "KVR_SUMA_MES|X",
                      "KVR_TIPOS_CLIENTES|DIRSU"}));
 
@@ -198,7 +199,7 @@ TEST_F(Instalacion, EveryObjectOfTheWalletIsInPlace)
                     QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_SEQUENCE FROM RDB$TRIGGERS "
                                    "WHERE RDB$RELATION_NAME = 'KVR_MONEDERO_PV' AND RDB$TRIGGER_INACTIVE = 0 "
                                    "ORDER BY RDB$TRIGGER_SEQUENCE")),
-              (QStringList{"KVR_MONEDERO_PV_SALDOS|0", "KVR_MONEDERO_PV_MESES|1"}));
+              (QStringList{"KVR_MONEDERO_PV_SALDOS|0", "KVR_MONEDERO_PV_MESES|1", "KVR_MONEDERO_PV_EMPRESA|2"}));
     EXPECT_EQ(Filas(ruta,
                     QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS S "
                                    "WHERE S.RDB$INDEX_NAME = 'KVR_MONEDERO_MESES_MES'")),

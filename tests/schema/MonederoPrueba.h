@@ -226,6 +226,20 @@ protected:
     // document, among the credits), and as kept.
     QStringList MesesLibro(int clienteId = 0)
     {
+        return MesesDelLibro(QStringLiteral("WHERE CLIENTE_ID = %1").arg(clienteId ? clienteId : cliente));
+    }
+    // The same over every customer, and the company's totals as kept (a
+    // month's rows added up).
+    QStringList MesesEmpresaLibro() { return MesesDelLibro({}); }
+    QStringList MesesEmpresaGuardados()
+    {
+        return Filas(ruta, QStringLiteral("SELECT EXTRACT(YEAR FROM MES), EXTRACT(MONTH FROM MES), EXTRACT(DAY FROM MES), "
+                                          "CAST(SUM(ABONOS) AS VARCHAR(20)), CAST(SUM(PAGOS) AS VARCHAR(20)) "
+                                          "FROM KVR_MONEDERO_MESES_EMPRESA GROUP BY MES "
+                                          "HAVING SUM(ABONOS) <> 0 OR SUM(PAGOS) <> 0 ORDER BY 1, 2"));
+    }
+    QStringList MesesDelLibro(const QString &filtro)
+    {
         return Filas(
             ruta,
             QStringLiteral("SELECT EXTRACT(YEAR FROM FECHA), EXTRACT(MONTH FROM FECHA), 1, "
@@ -233,11 +247,11 @@ protected:
                            "AS VARCHAR(20)), "
                            "CAST(SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) "
                            "AS VARCHAR(20)) "
-                           "FROM KVR_MONEDERO_PV WHERE CLIENTE_ID = %1 GROUP BY 1, 2 "
+                           "FROM KVR_MONEDERO_PV %1 GROUP BY 1, 2 "
                            "HAVING SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, 0, ENTRADAS_IMPORTE - SALIDAS_IMPORTE)) <> 0 "
                            "OR SUM(IIF(DOCTO_PV_DET_ID IS NULL AND DOCTO_PV_ID IS NOT NULL, SALIDAS_IMPORTE - ENTRADAS_IMPORTE, 0)) <> 0 "
                            "ORDER BY 1, 2")
-                .arg(clienteId ? clienteId : cliente));
+                .arg(filtro));
     }
     QStringList MesesGuardados(int clienteId = 0)
     {
@@ -249,13 +263,14 @@ protected:
                          .arg(clienteId ? clienteId : cliente));
     }
     // Ledger sum, running balance and customer attribute are one figure, and
-    // the monthly totals are the ledger's.
+    // the monthly totals (the customer's and the company's) are the ledger's.
     void Cuadra(const QString &esperado, int clienteId = 0)
     {
         EXPECT_EQ(Libro(clienteId), esperado);
         EXPECT_EQ(Saldo(clienteId), esperado);
         EXPECT_EQ(Atributo(clienteId), esperado);
         EXPECT_EQ(MesesGuardados(clienteId), MesesLibro(clienteId));
+        EXPECT_EQ(MesesEmpresaGuardados(), MesesEmpresaLibro());
     }
     QString Aplicado(int docto)
     {

@@ -923,6 +923,8 @@ TEST_F(Monedero, TheMonthlyTotalsFollowEveryKindOfMovement)
             return;
         EXPECT_EQ(MesesGuardados(), p.meses);
         EXPECT_EQ(MesesLibro(), p.meses);
+        // One customer: the company's months are the same.
+        EXPECT_EQ(MesesEmpresaGuardados(), p.meses);
     }
 }
 

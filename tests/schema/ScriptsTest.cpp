@@ -22,7 +22,8 @@ const Conteo kConteos[] = {
     {"CREAR_TABLAS_SX", 7},        {"CREAR_INDICES_SX", 20},     {"CREAR_TRIGGERS_SX", 4},
     {"CREAR_PROCEDURES_SX", 5},    {"CREAR_PROCEDURES_SX_MS", 2}, {"CREAR_TRIGGERS_MS_SX", 2},
     {"CREAR_PERMISOS_SX", 12},     {"PREPARAR_SALDOS_SX", 2},     {"CREAR_SALDOS_SX", 14},
-    {"PREPARAR_MESES_SX", 1},      {"CREAR_MESES_SX", 8},
+    {"PREPARAR_MESES_SX", 1},      {"CREAR_MESES_SX", 8},         {"PREPARAR_MESES_EMPRESA_SX", 1},
+    {"CREAR_MESES_EMPRESA_SX", 5},
 };
 
 TEST(Scripts, EveryScriptEndsWithTheMarkerAndNothingAfterIt)
@@ -170,6 +171,7 @@ TEST(Scripts, ProceduresAreCreateOrAlterWithCrLfLines)
         {"CREAR_AJUSTES_SX", 0, "create or alter procedure KVR_SUMA_MES ("},
         {"CREAR_AJUSTES_SX", 1, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_MESES FOR KVR_MONEDERO_PV"},
         {"CREAR_AJUSTES_SX", 3, "create or alter procedure KVR_AJUSTA_SALDO ("},
+        {"CREAR_MESES_EMPRESA_SX", 2, "CREATE OR ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA FOR KVR_MONEDERO_PV"},
     };
     for (const auto &p : procs) {
         SCOPED_TRACE(p.inicio);
@@ -204,7 +206,8 @@ TEST(Scripts, StepsRunTheirScriptsInOrder)
                                "CREAR_MESES_SX",
                                "CREAR_COBROS_SX",
                                "CREAR_AJUSTES_SX",
-                               "CREAR_CAMBIOS_ARTICULOS_SX"};
+                               "CREAR_CAMBIOS_ARTICULOS_SX",
+                               "CREAR_MESES_EMPRESA_SX"};
     static_assert(std::size(esperados) == sx::kVersionMonedero);
     for (int k = 0; k < sx::kVersionMonedero; ++k)
         EXPECT_EQ(sx::ScriptDelPaso(k), QString::fromLatin1(esperados[k])) << k;

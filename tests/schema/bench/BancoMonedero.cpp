@@ -425,9 +425,10 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
         Exigir(erpsim::CrearDocumento(ruta, d), "documento del libro");
     }
     // In bulk, without the ledger's triggers, whose balances and monthly totals
-    // are then filled from the ledger the way install steps 10 and 11 fill them.
+    // are then filled from the ledger the way install steps 10, 11 and 15 fill them.
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS INACTIVE")), "trigger inactivo");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES INACTIVE")), "trigger inactivo");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA INACTIVE")), "trigger inactivo");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE D INTEGER; "
                                                  "DECLARE C INTEGER; BEGIN WHILE (I < %1) DO BEGIN "
                                                  "FOR SELECT DOCTO_PV_ID, CLIENTE_ID FROM DOCTOS_PV INTO :D, :C DO "
@@ -438,6 +439,7 @@ QString LlenarLedger(const QString &carpeta, const QString &empresa, int otrosCl
            "filas del libro");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_SALDOS ACTIVE")), "trigger activo");
     Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_MESES ACTIVE")), "trigger activo");
+    Exigir(erpsim::Ejecutar(ruta, QStringLiteral("ALTER TRIGGER KVR_MONEDERO_PV_EMPRESA ACTIVE")), "trigger activo");
     db::Conexion c;
     c.setConnectionString(Cadena(ruta));
     c.abrir();

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "monedero/TotalesEmpresa.h"
+
+#include "db/Conexion.h"
+#include "db/DbError.h"
+#include "db/LiteralesSql.h"
+
+namespace sx {
+
+namespace {
+
+// Begins a snapshot transaction and leaves the connection as it found it:
+// read committed, with no transaction open.
+class Instantanea {
+public:
+    explicit Instantanea(db::Conexion &c) : c_(c)
+    {
+        c_.setIsolationLevel(db::kNivelInstantanea);
+        try {
+            c_.beginTrans();
+        } catch (...) {
+            c_.setIsolationLevel(0);
+            throw;
+        }
+    }
+    ~Instantanea()
+    {
+        try {
+            if (c_.enTransaccion())
+                c_.rollbackTrans();
+        } catch (const db::DbError &) {
+            // The attachment rolls it back when it goes.
+        }
+        c_.setIsolationLevel(0);
+    }
+    Instantanea(const Instantanea &) = delete;
+    Instantanea &operator=(const Instantanea &) = delete;
+
+private:
+    db::Conexion &c_;
+};
+
+} // namespace
+
+QVector<MesMonedero> LeerMesesEmpresa(db::Conexion &c)
+{
+    Instantanea t(c);
+    QVector<MesMonedero> meses;
+    QStringList doblados;
+    c.recorrer(QStringLiteral("SELECT MES, SUM(ABONOS), SUM(PAGOS), COUNT(*) FROM KVR_MONEDERO_MESES_EMPRESA "
+                              "GROUP BY MES ORDER BY MES"),
+               [&](const QVector<db::Valor> &v) {
+                   const MesMonedero m{v.at(0).aVariant().toDate(), Centavos(v.at(1)), Centavos(v.at(2))};
+                   if (v.at(3).aEntero() > 1 || (m.abonos == 0 && m.pagos == 0))
+                       doblados << db::FechaSql(m.mes);
+                   if (m.abonos != 0 || m.pagos != 0)
+                       meses.append(m);
+               });
+    if (doblados.isEmpty())
+        return meses;
+    try {
+        c.ejecutar(QStringLiteral("DELETE FROM KVR_MONEDERO_MESES_EMPRESA WHERE MES IN (%1)")
+                       .arg(doblados.join(QLatin1Char(','))));
+        for (const MesMonedero &m : meses) {
+            if (doblados.contains(db::FechaSql(m.mes)))
+                c.ejecutar(QStringLiteral("INSERT INTO KVR_MONEDERO_MESES_EMPRESA (MES, ABONOS, PAGOS) "
+                                          "VALUES (%1, %2, %3)")
+                               .arg(db::FechaSql(m.mes), db::ImporteSql(m.abonos), db::ImporteSql(m.pagos)));
+        }
+        c.commitTrans();
+    } catch (const db::DbError &) {
+        // Another reader folded these rows first, or this user cannot write:
+        // the figures read are right either way.
+    }
+    return meses;
+}
+
+} // namespace sx
