@@ -14,7 +14,26 @@ QString entreApostrofos(const QString &texto) { return QLatin1Char('\'') + texto
 
 QString TextoSql(const QString &texto) { return entreApostrofos(F_DuplicarApostrofos(texto)); }
 
-QString FechaSql(const QDate &fecha) { return entreApostrofos(fecha.toString(Qt::ISODate)); }
+QString FechaSql(const QDate &fecha) { return entreApostrofos(FechaIso(fecha)); }
+
+QString FechaIso(const QDate &fecha)
+{
+    int anio = 0, mes = 0, dia = 0;
+    fecha.getDate(&anio, &mes, &dia);
+    if (anio < 1 || anio > 9999)
+        return fecha.toString(Qt::ISODate);
+    const char t[] = {char('0' + anio / 1000),
+                      char('0' + anio / 100 % 10),
+                      char('0' + anio / 10 % 10),
+                      char('0' + anio % 10),
+                      '-',
+                      char('0' + mes / 10),
+                      char('0' + mes % 10),
+                      '-',
+                      char('0' + dia / 10),
+                      char('0' + dia % 10)};
+    return QString::fromLatin1(t, sizeof t);
+}
 
 QString FechaHoraSql(const QDateTime &cuando)
 {

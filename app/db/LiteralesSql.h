@@ -13,6 +13,9 @@ namespace sx::db {
 QString TextoSql(const QString &texto);
 // '2026-12-13'
 QString FechaSql(const QDate &fecha);
+// 2026-12-13, as QDate::toString(Qt::ISODate) gives it (empty for an invalid
+// date), written digit by digit: a big list writes one per row.
+QString FechaIso(const QDate &fecha);
 // '13.12.2026 14:05:09'
 QString FechaHoraSql(const QDateTime &cuando);
 // Seven significant digits, as single precision holds them: 0.0005, 12.5, 0.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "main/Listas.h"
 
+#include "db/LiteralesSql.h"
 #include "db/Sentencias.h"
 #include "main/ConfigGrid.h"
 #include "main/EnParalelo.h"
@@ -189,7 +190,7 @@ CeldasSaldos PrepararListaSaldos(const QVector<SaldoCliente> &filas, const QStri
         for (int k = desde; k < hasta; ++k) {
             const SaldoCliente &s = filas[k];
             const QVariant valores[] = {QString::number(s.clienteId), s.nombre, s.tipo, TextoImporte(s.saldo),
-                                        s.ultimoMovto.isValid() ? s.ultimoMovto.toString(Qt::ISODate) : QVariant()};
+                                        s.ultimoMovto.isValid() ? db::FechaIso(s.ultimoMovto) : QVariant()};
             QVariantList &fila = celdas[k];
             fila.reserve(columnas.size());
             for (int c = 0; c < columnas.size(); ++c)

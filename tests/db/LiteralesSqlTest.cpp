@@ -40,6 +40,16 @@ TEST_F(LiteralesSql, FechasSeLeenComoSeDieron)
               QStringLiteral("13.12.2026 07:05:09"));
 }
 
+// The ISO form written by hand is Qt's, padded years and the edges included.
+TEST(FechaIso, EsLaDeQt)
+{
+    for (const QDate &fecha : {QDate(2024, 2, 29), QDate(2026, 12, 13), QDate(1, 1, 1), QDate(999, 9, 9),
+                               QDate(1858, 11, 17), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 3, 4), QDate()}) {
+        SCOPED_TRACE(fecha.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(FechaIso(fecha), fecha.toString(Qt::ISODate));
+    }
+}
+
 TEST_F(LiteralesSql, NumeroConPuntoSinExponente)
 {
     const struct {
