@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <string>
 
 #include <ibase.h>
@@ -155,12 +156,12 @@ struct Conexion::Impl {
         XSQLDA *da = salida.da();
         salida.prepararBuffers();
 
-        auto fila = [&]() {
-            QVector<Valor> valores;
-            valores.reserve(da->sqld);
+        // The fetched row's values, into one buffer that the caller keeps or reuses.
+        QVector<Valor> valores;
+        const auto leerFila = [&] {
+            valores.resize(da->sqld);
             for (int i = 0; i < da->sqld; ++i)
-                valores << leerValor(da->sqlvar[i], db.handle(), t.handle());
-            return valores;
+                valores[i] = leerValor(da->sqlvar[i], db.handle(), t.handle());
         };
 
         QStringList nombres;
@@ -172,28 +173,28 @@ struct Conexion::Impl {
         if (seleccion) {
             isc_dsql_execute(st, t.handle(), s.handle(), static_cast<unsigned short>(dialecto), nullptr);
             comprobar(st);
-            QVector<Valor> valores;
             for (;;) {
                 const ISC_STATUS r = isc_dsql_fetch(st, s.handle(), static_cast<unsigned short>(dialecto), da);
                 if (r == 100)
                     break;
                 comprobar(st);
-                if (cadaFila) {
-                    // One buffer for every row: nothing is kept but what the reader takes.
-                    valores.resize(da->sqld);
-                    for (int i = 0; i < da->sqld; ++i)
-                        valores[i] = leerValor(da->sqlvar[i], db.handle(), t.handle());
+                if (!cadaFila && !rs)
+                    continue;
+                leerFila();
+                // Streamed, nothing is kept but what the reader takes.
+                if (cadaFila)
                     (*cadaFila)(valores);
-                } else if (rs) {
-                    filas << fila();
-                }
+                else
+                    filas << std::exchange(valores, {});
             }
         } else if (da->sqld > 0) {
             // A procedure with outputs (or DML with RETURNING) gives exactly one row.
             isc_dsql_execute2(st, t.handle(), s.handle(), static_cast<unsigned short>(dialecto), nullptr, da);
             comprobar(st);
-            if (rs)
-                filas << fila();
+            if (rs) {
+                leerFila();
+                filas << std::exchange(valores, {});
+            }
         } else {
             isc_dsql_execute(st, t.handle(), s.handle(), static_cast<unsigned short>(dialecto), nullptr);
             comprobar(st);
@@ -317,6 +318,28 @@ void Conexion::ejecutar(const QString &sql) { p->ejecutar(sql, nullptr); }
 void Conexion::consultar(const QString &sql, Recordset &rs) { p->ejecutar(sql, &rs); }
 
 void Conexion::recorrer(const QString &sql, const LectorFilas &cadaFila) { p->ejecutar(sql, nullptr, &cadaFila); }
+
+Instantanea::Instantanea(Conexion &c) : c_(c)
+{
+    c_.setIsolationLevel(kNivelInstantanea);
+    try {
+        c_.beginTrans();
+    } catch (...) {
+        c_.setIsolationLevel(0);
+        throw;
+    }
+}
+
+Instantanea::~Instantanea()
+{
+    try {
+        if (c_.enTransaccion())
+            c_.rollbackTrans();
+    } catch (const DbError &) {
+        // The attachment rolls it back when it goes.
+    }
+    c_.setIsolationLevel(0);
+}
 
 void CrearBaseDatos(const QString &ruta, const QString &usuario, const QString &clave)
 {

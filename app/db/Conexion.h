@@ -65,6 +65,20 @@ private:
     std::unique_ptr<Impl> p;
 };
 
+// A snapshot transaction on c for as long as it lives: begun here, rolled
+// back at the end unless the caller committed it, and c left at read
+// committed. c must have no transaction open. Throws DbError when it cannot begin.
+class Instantanea {
+public:
+    explicit Instantanea(Conexion &c);
+    ~Instantanea();
+    Instantanea(const Instantanea &) = delete;
+    Instantanea &operator=(const Instantanea &) = delete;
+
+private:
+    Conexion &c_;
+};
+
 // Creates an empty database file (dialect 3, UTF8 default character set) at a
 // plain path (embedded engine) or "host/port:path" (server). Throws DbError.
 void CrearBaseDatos(const QString &ruta, const QString &usuario = QStringLiteral("SYSDBA"),

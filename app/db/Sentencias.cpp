@@ -221,14 +221,17 @@ bool ConectarEnSilencio(Conexion &c, const QString &cadena, QString *error)
     return false;
 }
 
-bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString *error)
+namespace {
+
+// Runs consulta read committed on c; a failure leaves in error the text
+// F_EjecutarSQL would show.
+template <class F>
+bool consultarCallado(Conexion &c, QString *error, F &&consulta)
 {
     try {
         comoDbError([&] {
             c.setIsolationLevel(256);
-            if (rs.abierto())
-                rs.cerrar();
-            c.consultar(sql, rs);
+            consulta();
         });
         return true;
     } catch (const DbError &e) {
@@ -238,19 +241,20 @@ bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString
     }
 }
 
+} // namespace
+
+bool ConsultarEnSilencio(Conexion &c, const QString &sql, Recordset &rs, QString *error)
+{
+    return consultarCallado(c, error, [&] {
+        if (rs.abierto())
+            rs.cerrar();
+        c.consultar(sql, rs);
+    });
+}
+
 bool RecorrerEnSilencio(Conexion &c, const QString &sql, const Conexion::LectorFilas &cadaFila, QString *error)
 {
-    try {
-        comoDbError([&] {
-            c.setIsolationLevel(256);
-            c.recorrer(sql, cadaFila);
-        });
-        return true;
-    } catch (const DbError &e) {
-        if (error)
-            *error = textoFallaConsulta(e);
-        return false;
-    }
+    return consultarCallado(c, error, [&] { c.recorrer(sql, cadaFila); });
 }
 
 } // namespace sx::db

@@ -163,8 +163,7 @@ void IndiceArticulos::Construir(db::Conexion &c, const std::atomic<bool> *cancel
     Vaciar();
     const Marca marca = LeerMarca(c);
     // One snapshot: the articles and the keys as of one moment.
-    c.setIsolationLevel(db::kNivelInstantanea);
-    c.beginTrans();
+    db::Instantanea instantanea(c);
     try {
         db::Recordset rs;
         qint64 ultimo = std::numeric_limits<qint32>::min();
@@ -208,11 +207,9 @@ void IndiceArticulos::Construir(db::Conexion &c, const std::atomic<bool> *cancel
         }
         c.commitTrans();
     } catch (...) {
-        c.setIsolationLevel(0);
         Vaciar();
         throw;
     }
-    c.setIsolationLevel(0);
     ordenarTodo();
     marca_ = marca;
     construido_ = true;

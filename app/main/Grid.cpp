@@ -169,16 +169,10 @@ bool Grid::FillFromRS(sx::db::Recordset &rs)
 
 void Grid::AddRows(const QVector<QVariantList> &filas)
 {
-    const QVector<ColumnaGrid> &cols = modelo_->columnas();
     std::vector<FilaGrid> nuevas;
     nuevas.reserve(filas.size());
-    for (const QVariantList &valores : filas) {
-        FilaGrid fila;
-        fila.valores.resize(cols.size());
-        for (int c = 0; c < cols.size(); ++c)
-            fila.valores[c] = modelo_->normalizar(c, c < valores.size() ? valores[c] : cols[c].defecto);
-        nuevas.push_back(std::move(fila));
-    }
+    for (const QVariantList &valores : filas)
+        nuevas.push_back(modelo_->filaDe(valores));
     if (editor_)
         CancelEdit();
     modelo_->agregarFilas(std::move(nuevas));

@@ -309,13 +309,25 @@ void ModeloGrid::columnaCambiada(int c)
         emit dataChanged(index(0, c), index(static_cast<int>(filas_.size()) - 1, c));
 }
 
+FilaGrid ModeloGrid::filaDe(QVariantList valores) const
+{
+    FilaGrid fila;
+    fila.valores = std::move(valores);
+    fila.valores.reserve(cols_.size());
+    for (int c = static_cast<int>(fila.valores.size()); c < cols_.size(); ++c)
+        fila.valores.append(cols_[c].defecto);
+    fila.valores.resize(cols_.size());
+    // Other cells are kept as given: only check boxes need a look.
+    for (int c = 0; c < cols_.size(); ++c)
+        if (cols_[c].tipo == TipoCelda::Casilla)
+            fila.valores[c] = normalizar(c, fila.valores[c]);
+    return fila;
+}
+
 int ModeloGrid::agregarFila()
 {
     const int n = static_cast<int>(filas_.size());
-    FilaGrid fila;
-    fila.valores.reserve(cols_.size());
-    for (int c = 0; c < cols_.size(); ++c)
-        fila.valores.append(normalizar(c, cols_[c].defecto));
+    FilaGrid fila = filaDe({});
     beginInsertRows(QModelIndex(), n, n);
     filas_.push_back(std::move(fila));
     endInsertRows();

@@ -89,6 +89,9 @@ public:
     // Stable reorder; `menor(a, b)` compares 0-based rows. Persistent indexes follow.
     void ordenar(const std::function<bool(int, int)> &menor);
     QVariant normalizar(int c, const QVariant &v) const;
+    // Values in column order made a row: a missing value takes its column's
+    // default, one past the last column goes, a check box holds 1 or 0.
+    FilaGrid filaDe(QVariantList valores) const;
 
 private:
     bool valido(const QModelIndex &i) const;

@@ -107,24 +107,11 @@ void Grid::ReplaceRows(QVector<QVariantList> &&filas, int col, bool desc)
 {
     if (editor_)
         CancelEdit();
-    const QVector<ColumnaGrid> &cols = modelo_->columnas();
-    bool casillas = false;
-    for (const ColumnaGrid &c : cols)
-        casillas = casillas || c.tipo == TipoCelda::Casilla;
     std::vector<FilaGrid> nuevas;
     nuevas.reserve(filas.size());
-    for (QVariantList &valores : filas) {
-        FilaGrid fila;
-        // The list itself becomes the row; only a short one or a check box needs a look.
-        fila.valores = std::move(valores);
-        for (int c = static_cast<int>(fila.valores.size()); c < cols.size(); ++c)
-            fila.valores.append(cols[c].defecto);
-        fila.valores.resize(cols.size());
-        if (casillas)
-            for (int c = 0; c < cols.size(); ++c)
-                fila.valores[c] = modelo_->normalizar(c, fila.valores[c]);
-        nuevas.push_back(std::move(fila));
-    }
+    // Each list itself becomes the row.
+    for (QVariantList &valores : filas)
+        nuevas.push_back(modelo_->filaDe(std::move(valores)));
     filas.clear();
     modelo_->reemplazarFilas(std::move(nuevas));
     if (colValida(col)) {

@@ -310,11 +310,6 @@ bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al)
     return LeerSaldosClientes(filas, al, pantalla);
 }
 
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre)
-{
-    return LeerSaldosClientes(filas, al, origen, porNombre, {});
-}
-
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre,
                         const OrdenNombres &ordenar)
 {

@@ -82,15 +82,14 @@ QString ConsultaSaldosAl(const QDate &dia);
 // In name order; with al, the balances at the end of that day. False when the
 // database could not be read (the message has been shown).
 bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al = {});
-// porNombre false: in customer number order (the database sorts nothing; a
-// window that sorts the rows itself asks for this).
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre = true);
 // How a window orders names: the positions of nombres in its order.
 using OrdenNombres = std::function<std::vector<int>(const QStringList &nombres)>;
-// porNombre false with ordenar: in ordenar's order instead of number order
-// (today's names are ordered on a thread of their own while the balances are read).
-bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre,
-                        const OrdenNombres &ordenar);
+// porNombre false: in customer number order (the database sorts nothing; a
+// window that sorts the rows itself asks for this), or with ordenar in its
+// order (today's names are ordered on a thread of their own while the
+// balances are read).
+bool LeerSaldosClientes(QVector<SaldoCliente> &filas, const QDate &al, OrigenLectura &origen, bool porNombre = true,
+                        const OrdenNombres &ordenar = {});
 QString CsvSaldos(const QVector<SaldoCliente> &filas);
 
 // ---- One customer's statement ----------------------------------------------

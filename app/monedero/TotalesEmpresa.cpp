@@ -7,44 +7,9 @@
 
 namespace sx {
 
-namespace {
-
-// Begins a snapshot transaction and leaves the connection as it found it:
-// read committed, with no transaction open.
-class Instantanea {
-public:
-    explicit Instantanea(db::Conexion &c) : c_(c)
-    {
-        c_.setIsolationLevel(db::kNivelInstantanea);
-        try {
-            c_.beginTrans();
-        } catch (...) {
-            c_.setIsolationLevel(0);
-            throw;
-        }
-    }
-    ~Instantanea()
-    {
-        try {
-            if (c_.enTransaccion())
-                c_.rollbackTrans();
-        } catch (const db::DbError &) {
-            // The attachment rolls it back when it goes.
-        }
-        c_.setIsolationLevel(0);
-    }
-    Instantanea(const Instantanea &) = delete;
-    Instantanea &operator=(const Instantanea &) = delete;
-
-private:
-    db::Conexion &c_;
-};
-
-} // namespace
-
 QVector<MesMonedero> LeerMesesEmpresa(db::Conexion &c)
 {
-    Instantanea t(c);
+    db::Instantanea t(c);
     QVector<MesMonedero> meses, doblados;
     c.recorrer(QStringLiteral("SELECT MES, SUM(ABONOS), SUM(PAGOS), COUNT(*) FROM KVR_MONEDERO_MESES_EMPRESA "
                               "GROUP BY MES ORDER BY MES"),

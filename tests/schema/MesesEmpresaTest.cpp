@@ -3,6 +3,7 @@
 // added to by the ledger's trigger, folded by their readers without losing
 // what tills add meanwhile. (That every kind of movement keeps them equal to
 // the ledger is checked wherever the engine tests call Cuadra.)
+#include "BaseTemporal.h"
 #include "MonederoPrueba.h"
 #include "TicketPrueba.h"
 #include "monedero/TotalesEmpresa.h"
@@ -14,7 +15,7 @@ class MesesEmpresa : public Monedero {
 protected:
     void Abrir(db::Conexion &c)
     {
-        c.setConnectionString(QStringLiteral("Dbname=") + ruta + QStringLiteral(";NoWait=Y;Dialect=3;PWD=;UID=SYSDBA"));
+        c.setConnectionString(CadenaEmbebida(ruta));
         c.abrir();
     }
     // What a reader returns, in the form of MesesEmpresaLibro.
@@ -39,10 +40,10 @@ protected:
         erpsim::Documento abril = Docto('V', {Linea(artDiez, 1, 400)});
         abril.fecha = QDate(2024, 4, 3);
         CrearYAplicar(abril);
-        ASSERT_EQ(MesesEmpresaLibro(),
-                  (QStringList{QStringLiteral("2024|3|1|60.00|0.00"), QStringLiteral("2024|4|1|40.00|0.00")}));
+        ASSERT_EQ(MesesEmpresaLibro(), kMesesCuatroVentas);
         ASSERT_EQ(Filas(), 4);
     }
+    const QStringList kMesesCuatroVentas{QStringLiteral("2024|3|1|60.00|0.00"), QStringLiteral("2024|4|1|40.00|0.00")};
 };
 
 // The reader sums what is committed when it starts, and folds it; a till's
@@ -51,7 +52,7 @@ protected:
 TEST_F(MesesEmpresa, AReaderFoldsTheMonthsItReadAndLeavesAnOpenPostingsRows)
 {
     ASSERT_NO_FATAL_FAILURE(CuatroVentas());
-    const QStringList antes = MesesEmpresaLibro();
+    const QStringList &antes = kMesesCuatroVentas;
 
     db::Conexion caja, lector;
     Abrir(caja);
@@ -92,8 +93,7 @@ TEST_F(MesesEmpresa, ARowCommittedWhileAReaderFoldsIsKept)
                        "END END"));
     db::Conexion lector;
     Abrir(lector);
-    EXPECT_EQ(Leidos(LeerMesesEmpresa(lector)),
-              (QStringList{QStringLiteral("2024|3|1|60.00|0.00"), QStringLiteral("2024|4|1|40.00|0.00")}));
+    EXPECT_EQ(Leidos(LeerMesesEmpresa(lector)), kMesesCuatroVentas);
     lector.cerrar();
     EXPECT_EQ(MesesEmpresaGuardados(),
               (QStringList{QStringLiteral("2024|3|1|61.00|0.00"), QStringLiteral("2024|4|1|40.00|0.00")}));
@@ -105,7 +105,7 @@ TEST_F(MesesEmpresa, ARowCommittedWhileAReaderFoldsIsKept)
 TEST_F(MesesEmpresa, AFoldThatMeetsAnotherIsUndoneAndTheFiguresStand)
 {
     ASSERT_NO_FATAL_FAILURE(CuatroVentas());
-    const QStringList meses = MesesEmpresaLibro();
+    const QStringList &meses = kMesesCuatroVentas;
     db::Conexion otro, lector;
     Abrir(otro);
     Abrir(lector);
@@ -137,15 +137,9 @@ TEST_F(MesesEmpresaDesde14, TheUpgradeFillsTheMonthsFromTheLedger)
     CrearYAplicar(EjemploResuelto());
     OtroCliente o;
     ASSERT_NO_FATAL_FAILURE(CrearOtroCliente(&o));
-    const auto instalar = [&] {
-        test::MensajeroGuion m;
-        F_ConectarMonedero();
-        EXPECT_EQ(m.textos(), QStringList{test::kConectado});
-        EXPECT_EQ(VersionInstalada(), kVersionMonedero);
-    };
     // 100 earned, 9.75 earned and 50 paid; the other customer's 30 in December.
     const QStringList meses{QStringLiteral("2023|12|1|30.00|0.00"), QStringLiteral("2024|3|1|109.75|50.00")};
-    instalar();
+    ASSERT_NO_FATAL_FAILURE(Instalar());
     EXPECT_EQ(MesesEmpresaGuardados(), meses);
     EXPECT_EQ(MesesEmpresaLibro(), meses);
     EXPECT_EQ(Filas(), 2);
@@ -155,7 +149,7 @@ TEST_F(MesesEmpresaDesde14, TheUpgradeFillsTheMonthsFromTheLedger)
              QStringLiteral("INSERT INTO KVR_MONEDERO_MESES_EMPRESA (MES, ABONOS, PAGOS) "
                             "VALUES (DATE '2024-03-01', 5, 0)"));
     Ejecutar(ruta, QStringLiteral("DELETE FROM KVR_VERSIONES_BD WHERE VERSION_BD >= %1").arg(kVersionTotalesEmpresa));
-    instalar();
+    ASSERT_NO_FATAL_FAILURE(Instalar());
     EXPECT_EQ(MesesEmpresaGuardados(), meses);
     EXPECT_EQ(Filas(), 2);
 
